@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/RuntimePlatform.h"
+#include "engine/platform/SystemLanguage.h"
+
+namespace tessel {
+
+// The running application and the device it runs on. Every setter exists for the start-up code
+// (command-line options, the render backend) and for tests; state is shared by all threads.
+class Application {
+public:
+    // Reads one environment variable; empty when it is not set.
+    using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
+    // Starts a program from its argument vector; false when it could not be started.
+    using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+
+    Application() = delete;
+
+    // Restores every setting below to its default and clears the quit request.
+    static void ResetToDefaults();
+
+    // Writable folder that outlives the application, without a trailing slash: the override if one
+    // is set, else $XDG_DATA_HOME/cardrow, else $HOME/.local/share/cardrow. Created when missing.
+    static std::string persistentDataPath();
+    // An empty path removes the override (the --data-dir option sets it).
+    static void SetPersistentDataPath(std::string path);
+
+    // Read-only folder of installed assets, without a trailing slash; by default the folder "data"
+    // beside the running executable.
+    static std::string dataPath();
+    // An empty path restores the default.
+    static void SetDataPath(std::string path);
+
+    static std::string version();
+    static void SetVersion(std::string version);
+
+    static RuntimePlatform platform();
+    static void SetPlatform(RuntimePlatform platform);
+    // True when the platform is one of the editor kinds.
+    static bool isEditor();
+
+    // The device language from LC_ALL, LC_MESSAGES, LANG, then LANGUAGE: the first one set to
+    // something other than "C" or "POSIX" decides. English when none is.
+    static SystemLanguage systemLanguage();
+    // Replaces the process environment for every read this class makes; null restores it.
+    static void SetEnvironmentLookup(EnvironmentLookup lookup);
+
+    // A stable 64-digit hexadecimal identifier of this device, derived from the machine id but not
+    // revealing it. Without a machine id, a random id kept in the persistent data folder is used.
+    static std::string deviceUniqueIdentifier();
+    // The files tried in order for the machine id; an empty list restores the system's files.
+    static void SetMachineIdFiles(std::vector<std::string> files);
+
+    // Opens an http, https or mailto link with the desktop's handler (xdg-open). Other links are
+    // refused with a warning. False when refused or the handler could not be started.
+    static bool OpenURL(std::string_view url);
+    // Replaces the program starter used by OpenURL; null restores Process::SpawnDetached.
+    static void SetLauncher(Launcher launcher);
+
+    // Display refresh rate in frames a second, as reported by the render backend.
+    static int refreshRate();
+    static void SetRefreshRate(int framesPerSecond);
+    // Number of display refreshes a frame waits for; 0 turns vertical synchronisation off.
+    static int vSyncCount();
+    static void SetVSyncCount(int count);
+    // Frames a second the frame loop aims for when vertical synchronisation is off; -1 for no limit.
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
+    // True for an existing regular file (or a link to one).
+    static bool FileExists(const std::string& path);
+    // Copies the file, replacing the target. The target is either the complete copy or left as it was.
+    static bool CopyFile(const std::string& from, const std::string& to);
+    // The file's whole content; empty when it cannot be read.
+    static std::optional<std::string> ReadAllText(const std::string& path);
+    // Writes the file, replacing it. The file is either the complete text or left as it was.
+    static bool WriteAllText(const std::string& path, std::string_view text);
+    // Creates the folder and its missing parents; true when it exists afterwards.
+    static bool CreateDirectories(const std::string& path);
+
+    // Asks the frame loop to end after the current frame.
+    static void Quit();
+    static bool quitRequested();
+};
+
+}  // namespace tessel

@@ -1,0 +1,260 @@
+#include "engine/platform/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "TempFolder.h"
+#include "engine/core/Debug.h"
+#include "engine/platform/Sha256.h"
+
+namespace tessel {
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::ResetToDefaults();
+        // Nothing here may write into the real home folder.
+        Application::SetPersistentDataPath(temp / "persistent");
+        log = std::make_shared<CaptureSink>();
+        Debug::ClearSinks();
+        Debug::AddSink(log);
+    }
+    void TearDown() override {
+        Debug::ClearSinks();
+        Debug::AddSink(std::make_shared<StderrSink>());
+        Application::ResetToDefaults();
+    }
+
+    static void UseEnvironment(Env env) {
+        Application::SetEnvironmentLookup([env = std::move(env)](const std::string& name) {
+            const auto found = env.find(name);
+            return found == env.end() ? std::nullopt : std::optional<std::string>(found->second);
+        });
+    }
+
+    bool Logged(LogLevel level) const {
+        for (const LogEntry& entry : log->Entries()) {
+            if (entry.level == level) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TempFolder temp;
+    std::shared_ptr<CaptureSink> log;
+};
+
+TEST_F(ApplicationTest, SystemLanguageFromTheEnvironment) {
+    struct Case {
+        Env env;
+        SystemLanguage expected;
+    };
+    const Case cases[] = {
+        {{}, SystemLanguage::English},
+        {{{"LANG", "ru_RU.UTF-8"}}, SystemLanguage::Russian},
+        {{{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "ru_RU"}}, SystemLanguage::German},
+        {{{"LC_MESSAGES", "fr_FR"}, {"LANG", "ru_RU"}, {"LANGUAGE", "uk"}}, SystemLanguage::French},
+        {{{"LC_ALL", ""}, {"LC_MESSAGES", "uk"}}, SystemLanguage::Ukrainian},
+        {{{"LC_ALL", "C"}, {"LANG", "pt_BR.UTF-8"}}, SystemLanguage::Portuguese},
+        {{{"LC_ALL", "POSIX"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", "zh_TW:en"}},
+         SystemLanguage::ChineseTraditional},
+        {{{"LANGUAGE", ":it:en"}}, SystemLanguage::Italian},
+        {{{"LANG", "C"}, {"LANGUAGE", ""}}, SystemLanguage::English},
+        // The first variable that names a language decides, even one outside the list.
+        {{{"LANG", "eo_XX.UTF-8"}, {"LANGUAGE", "ru"}}, SystemLanguage::Unknown},
+    };
+    for (const Case& c : cases) {
+        UseEnvironment(c.env);
+        std::string described;
+        for (const auto& [name, value] : c.env) {
+            described += name + "=" + value + " ";
+        }
+        EXPECT_EQ(Application::systemLanguage(), c.expected) << described;
+    }
+}
+
+TEST_F(ApplicationTest, PersistentDataPathPrecedence) {
+    struct Case {
+        const char* what;
+        Env env;
+        std::string overridePath;
+        std::string expected;
+    };
+    const std::string home = temp / "home";
+    const std::string xdg = temp / "xdg";
+    const Case cases[] = {
+        {"XDG set", {{"XDG_DATA_HOME", xdg}, {"HOME", home}}, "", xdg + "/cardrow"},
+        {"XDG with a trailing slash", {{"XDG_DATA_HOME", xdg + "/"}, {"HOME", home}}, "", xdg + "/cardrow"},
+        {"XDG unset", {{"HOME", home}}, "", home + "/.local/share/cardrow"},
+        {"XDG empty", {{"XDG_DATA_HOME", ""}, {"HOME", home}}, "", home + "/.local/share/cardrow"},
+        {"XDG relative",
+         {{"XDG_DATA_HOME", "relative/dir"}, {"HOME", home}},
+         "",
+         home + "/.local/share/cardrow"},
+        {"override", {{"XDG_DATA_HOME", xdg}, {"HOME", home}}, temp / "chosen/", temp / "chosen"},
+    };
+    for (const Case& c : cases) {
+        UseEnvironment(c.env);
+        Application::SetPersistentDataPath(c.overridePath);
+        const std::string path = Application::persistentDataPath();
+        EXPECT_EQ(path, c.expected) << c.what;
+        EXPECT_TRUE(std::filesystem::is_directory(path)) << c.what;
+    }
+}
+
+TEST_F(ApplicationTest, DataPathDefaultsBesideTheExecutableAndCanBeSet) {
+    EXPECT_EQ(Application::dataPath(), std::string(CARDROW_BINARY_DIR) + "/data");
+    Application::SetDataPath(temp / "assets/");
+    EXPECT_EQ(Application::dataPath(), temp / "assets");
+    Application::SetDataPath("");
+    EXPECT_EQ(Application::dataPath(), std::string(CARDROW_BINARY_DIR) + "/data");
+}
+
+TEST_F(ApplicationTest, DefaultsAndReset) {
+    EXPECT_EQ(Application::version(), CARDROW_VERSION);
+    EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
+    EXPECT_FALSE(Application::isEditor());
+    EXPECT_EQ(Application::refreshRate(), 60);
+    EXPECT_EQ(Application::targetFrameRate(), -1);
+    EXPECT_FALSE(Application::quitRequested());
+
+    Application::Quit();
+    Application::SetTargetFrameRate(30);
+    Application::SetVersion("9.9");
+    EXPECT_TRUE(Application::quitRequested());
+    Application::ResetToDefaults();
+    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_EQ(Application::targetFrameRate(), -1);
+    EXPECT_EQ(Application::version(), CARDROW_VERSION);
+}
+
+TEST_F(ApplicationTest, EditorPlatforms) {
+    const std::pair<RuntimePlatform, bool> cases[] = {
+        {RuntimePlatform::LinuxPlayer, false},  {RuntimePlatform::WindowsPlayer, false},
+        {RuntimePlatform::OSXPlayer, false},    {RuntimePlatform::Android, false},
+        {RuntimePlatform::IPhonePlayer, false}, {RuntimePlatform::LinuxEditor, true},
+        {RuntimePlatform::WindowsEditor, true}, {RuntimePlatform::OSXEditor, true},
+    };
+    for (const auto& [platform, editor] : cases) {
+        Application::SetPlatform(platform);
+        EXPECT_EQ(Application::isEditor(), editor) << static_cast<int>(platform);
+    }
+}
+
+bool IsLowerHex(const std::string& text, size_t length) {
+    return text.size() == length && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+TEST_F(ApplicationTest, DeviceIdIsAStableHashThatHidesTheMachineId) {
+    const std::string machineId = "4c4c4544004e5a10804bb4c04f4d3332";
+    ASSERT_TRUE(Application::WriteAllText(temp / "machine-id", machineId + "\n"));
+    Application::SetMachineIdFiles({temp / "machine-id"});
+
+    const std::string id = Application::deviceUniqueIdentifier();
+    EXPECT_TRUE(IsLowerHex(id, 64)) << id;
+    EXPECT_EQ(Application::deviceUniqueIdentifier(), id);
+    EXPECT_EQ(id.find(machineId), std::string::npos);
+    // A bare hash of the machine id would let anyone holding it recompute the identifier.
+    EXPECT_NE(id, Sha256::Hex(machineId));
+    EXPECT_NE(id, Sha256::Hex(machineId + "\n"));
+
+    ASSERT_TRUE(Application::WriteAllText(temp / "machine-id", "0000000000000000000000000000000a\n"));
+    EXPECT_NE(Application::deviceUniqueIdentifier(), id);
+}
+
+TEST_F(ApplicationTest, DeviceIdTriesTheMachineIdFilesInOrder) {
+    ASSERT_TRUE(Application::WriteAllText(temp / "dbus-id", "aa11aa11aa11aa11aa11aa11aa11aa11\n"));
+    Application::SetMachineIdFiles({temp / "dbus-id"});
+    const std::string fromSecond = Application::deviceUniqueIdentifier();
+
+    Application::SetMachineIdFiles({temp / "missing", temp / "dbus-id"});
+    EXPECT_EQ(Application::deviceUniqueIdentifier(), fromSecond);
+
+    ASSERT_TRUE(Application::WriteAllText(temp / "first", "uninitialized\n"));
+    Application::SetMachineIdFiles({temp / "first", temp / "dbus-id"});
+    EXPECT_EQ(Application::deviceUniqueIdentifier(), fromSecond);
+}
+
+TEST_F(ApplicationTest, DeviceIdWithoutMachineIdIsKeptInTheDataFolder) {
+    Application::SetMachineIdFiles({temp / "missing"});
+    const std::string id = Application::deviceUniqueIdentifier();
+    EXPECT_TRUE(IsLowerHex(id, 64)) << id;
+    EXPECT_EQ(Application::deviceUniqueIdentifier(), id);
+
+    // Another data folder is another installation without an id yet.
+    Application::SetPersistentDataPath(temp / "other");
+    EXPECT_NE(Application::deviceUniqueIdentifier(), id);
+    Application::SetPersistentDataPath(temp / "persistent");
+    EXPECT_EQ(Application::deviceUniqueIdentifier(), id);
+}
+
+TEST_F(ApplicationTest, DeviceIdFromTheSystemFiles) {
+    const std::string id = Application::deviceUniqueIdentifier();
+    EXPECT_TRUE(IsLowerHex(id, 64)) << id;
+    EXPECT_EQ(Application::deviceUniqueIdentifier(), id);
+}
+
+TEST_F(ApplicationTest, OpenURLPassesTheLinkAsOneArgument) {
+    std::vector<std::vector<std::string>> launched;
+    Application::SetLauncher([&launched](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return true;
+    });
+    const std::string links[] = {
+        "https://example.com/privacy?lang=ru&x=1",
+        "http://example.com",
+        "HTTPS://EXAMPLE.COM/a b'c\"; rm -rf ~",
+        "mailto:support@example.com?subject=Cardrow",
+    };
+    for (const std::string& link : links) {
+        launched.clear();
+        EXPECT_TRUE(Application::OpenURL(link)) << link;
+        ASSERT_EQ(launched.size(), 1u) << link;
+        EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", link}));
+    }
+}
+
+TEST_F(ApplicationTest, OpenURLRefusesOtherLinks) {
+    int launches = 0;
+    Application::SetLauncher([&launches](const std::vector<std::string>&) {
+        ++launches;
+        return true;
+    });
+    const char* links[] = {
+        "",
+        "ftp://example.com",
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "example.com",
+        "-h",
+        "--help",
+        "https:",
+        "http:example.com",
+        "mailto:",
+        ":nothing",
+        "https://a\nb",
+        "xdg-open",
+    };
+    for (const char* link : links) {
+        log->Clear();
+        EXPECT_FALSE(Application::OpenURL(link)) << link;
+        EXPECT_TRUE(Logged(LogLevel::Warning)) << link;
+    }
+    EXPECT_EQ(launches, 0);
+}
+
+TEST_F(ApplicationTest, OpenURLReportsALauncherFailure) {
+    Application::SetLauncher([](const std::vector<std::string>&) { return false; });
+    EXPECT_FALSE(Application::OpenURL("https://example.com"));
+    EXPECT_TRUE(Logged(LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace tessel
