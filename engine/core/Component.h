@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace tessel {
+
+class Transform;
+
+// A part of an object. The engine calls the lifecycle operations at fixed moments:
+// Awake when created, OnEnable when enabled, Start before the first Update, Update every frame,
+// LateUpdate after all Updates, OnDisable, OnDestroy, OnApplicationPause.
+class Component : public Tracked {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    Object& gameObject() const { return *object_; }
+    Transform& transform() const;
+    const std::string& name() const { return object_->name; }
+
+    // Behaviours can be switched off; other components are always enabled.
+    virtual bool enabled() const { return true; }
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <typename T>
+    T* GetComponent() const {
+        return object_->GetComponent<T>();
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        return object_->GetComponents<T>();
+    }
+    template <typename T>
+    T* GetComponentInChildren(FindInactive inactive = FindInactive::Exclude) const {
+        return object_->GetComponentInChildren<T>(inactive);
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(FindInactive inactive = FindInactive::Exclude) const {
+        return object_->GetComponentsInChildren<T>(inactive);
+    }
+    template <typename T>
+    T* GetComponentInParent() const {
+        return object_->GetComponentInParent<T>();
+    }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Object;
+    friend class Lifecycle;
+    friend class Engine;
+
+    Object* object_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+};
+
+}  // namespace tessel

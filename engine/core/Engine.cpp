@@ -1,0 +1,141 @@
+#include "engine/core/Engine.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+
+namespace tessel {
+
+namespace {
+
+Engine* current = nullptr;
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Every live component of active objects, in hierarchy order, taken before any callback runs.
+std::vector<Ref<Component>> Snapshot() {
+    std::vector<Ref<Component>> out;
+    for (Object* o : Object::AllObjects(FindInactive::Exclude)) {
+        for (const auto& c : o->components()) {
+            out.emplace_back(c.get());
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(options) {
+    if (current != nullptr) {
+        throw std::logic_error("Only one Engine may exist at a time");
+    }
+    current = this;
+    SceneManager::UnloadEverything();
+    Scheduler::Clear();
+    MainThread::Clear();
+    Time::Reset();
+}
+
+Engine::~Engine() {
+    SceneManager::SetInFrame(false);
+    SceneManager::UnloadEverything();
+    Scheduler::Clear();
+    MainThread::Clear();
+    Time::Reset();
+    current = nullptr;
+}
+
+Engine* Engine::Current() {
+    return current;
+}
+
+void Engine::Step() {
+    double delta = options_.fixedStep;
+    if (options_.clock == ClockKind::Real) {
+        double now = Now();
+        delta = lastRealTime_ < 0 ? options_.fixedStep : now - lastRealTime_;
+        delta = std::min(std::max(delta, 0.0), options_.maximumDeltaTime);
+        lastRealTime_ = now;
+    }
+    Time::Advance(delta);
+    SceneManager::SetInFrame(true);
+
+    auto components = Snapshot();
+    for (auto& ref : components) {
+        Component* c = ref.get();
+        if (c != nullptr && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            Lifecycle::Guarded(*c, "Start", [&] { c->Start(); });
+        }
+    }
+    for (auto& ref : components) {
+        Component* c = ref.get();
+        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
+            Lifecycle::Guarded(*c, "Update", [&] { c->Update(); });
+        }
+    }
+    for (auto& ref : components) {
+        Component* c = ref.get();
+        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
+            Lifecycle::Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        }
+    }
+    Scheduler::ResumeRoutines();
+    Scheduler::RunInvokes();
+    MainThread::Drain();
+    SceneManager::Tick();
+    if (renderHook_) {
+        renderHook_();
+    }
+    SceneManager::EndOfFrame();
+    SceneManager::SetInFrame(false);
+}
+
+void Engine::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Step();
+    }
+}
+
+void Engine::RunSeconds(double seconds) {
+    double end = Time::unscaledTimeAsDouble() + seconds - 1e-9;
+    while (Time::unscaledTimeAsDouble() < end) {
+        Step();
+    }
+}
+
+void Engine::ForEachLiveComponent(const std::function<void(Component&)>& call) {
+    for (auto& ref : Snapshot()) {
+        if (Component* c = ref.get()) {
+            call(*c);
+        }
+    }
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    ForEachLiveComponent([&](Component& c) {
+        if (c.isActiveAndEnabled()) {
+            Lifecycle::Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+        }
+    });
+}
+
+void Engine::NotifyQuit() {
+    ForEachLiveComponent([&](Component& c) {
+        if (c.isActiveAndEnabled()) {
+            Lifecycle::Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
+        }
+    });
+}
+
+}  // namespace tessel

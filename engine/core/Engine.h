@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+
+namespace tessel {
+
+enum class ClockKind { Real, Fixed };
+
+struct EngineOptions {
+    ClockKind clock = ClockKind::Fixed;
+    double fixedStep = 1.0 / 60.0;        // seconds a frame on the fixed clock
+    double maximumDeltaTime = 1.0 / 3.0;  // a real frame never counts for more than this
+};
+
+// The frame loop and the owner of the engine's global state. One at a time; creating one starts
+// from a clean state (time, scenes, routines, main-thread queue) and destroying it tears all down.
+// One frame: advance time, pending Starts, Updates, LateUpdates, routines whose wait is over,
+// delayed calls, main-thread queue, background loads, render, end-of-frame destruction and scene
+// switches.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    void Step();
+    void RunFrames(int frames);
+    // Runs frames until this many seconds have passed on the engine's clock (scaled game time is
+    // not used, so timeScale 0 cannot hang it).
+    void RunSeconds(double seconds);
+
+    const EngineOptions& options() const { return options_; }
+    void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+    // Tells every component that the application was paused or resumed.
+    void SetApplicationPaused(bool paused);
+    void NotifyQuit();
+
+private:
+    void ForEachLiveComponent(const std::function<void(class Component&)>& call);
+
+    EngineOptions options_;
+    std::function<void()> renderHook_;
+    double lastRealTime_ = -1.0;
+};
+
+}  // namespace tessel

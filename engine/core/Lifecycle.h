@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace tessel {
+
+class Object;
+class Component;
+class Behaviour;
+class Scene;
+
+// The engine's internal rules for creating, activating, moving and destroying objects and
+// components, and for calling their lifecycle operations. Not for game code.
+class Lifecycle {
+public:
+    // A component was added to an object: Awake and OnEnable now, or when construction ends.
+    static void Attached(Component& component);
+    // Awake (once) and OnEnable as far as the component's state allows.
+    static void Activate(Component& component);
+    // OnDisable if OnEnable ran; stops the behaviour's routines and delayed calls.
+    static void Deactivate(Component& component);
+    // Applies a change of an object's activeInHierarchy to its subtree.
+    static void PropagateActive(Object& object, bool active);
+
+    static void DestroyObjectNow(Object& object);
+    static void DestroyComponentNow(Component& component);
+
+    static void Reparent(Object& object, Object* newParent);
+    static int SiblingIndex(const Object& object);
+    static void SetSiblingIndex(Object& object, int index);
+
+    // Where a new root object goes: the scene being built, else the active scene.
+    static Scene& TargetScene();
+    // Calls an engine callback; an exception is logged instead of escaping into the frame loop.
+    template <typename F>
+    static void Guarded(const Component& component, const char* what, F&& call);
+    static void LogCallbackError(const Component& component, const char* what, const char* message);
+
+    // While a construction scope is open, Awake and OnEnable wait until the outermost scope ends,
+    // so that builders can wire references before the components see them.
+    class ConstructionScope {
+    public:
+        ConstructionScope();
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+    };
+
+private:
+    static int constructionDepth_;
+    static std::vector<Ref<Component>> pending_;
+};
+
+}  // namespace tessel
+
+#include <exception>
+
+namespace tessel {
+
+template <typename F>
+void Lifecycle::Guarded(const Component& component, const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        LogCallbackError(component, what, e.what());
+    } catch (...) {
+        LogCallbackError(component, what, "unknown exception");
+    }
+}
+
+}  // namespace tessel

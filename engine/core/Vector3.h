@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cmath>
+
+#include "engine/core/Vector2.h"
+
+namespace tessel {
+
+struct Vector3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+
+    constexpr Vector3() = default;
+    constexpr Vector3(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0.0f) {}  // NOLINT: implicit like the 2D helpers expect
+
+    static constexpr Vector3 zero() { return {0.0f, 0.0f, 0.0f}; }
+    static constexpr Vector3 one() { return {1.0f, 1.0f, 1.0f}; }
+
+    constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vector3 operator-() const { return {-x, -y, -z}; }
+    constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    constexpr Vector3& operator+=(Vector3 o) { return *this = *this + o; }
+    constexpr Vector3& operator-=(Vector3 o) { return *this = *this - o; }
+    constexpr bool operator==(const Vector3&) const = default;
+
+    constexpr Vector2 xy() const { return {x, y}; }
+    float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+
+    static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+};
+
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
+
+}  // namespace tessel

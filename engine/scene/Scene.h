@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace tessel {
+
+// A loaded scene: a named set of root objects. Owned by the scene manager; hold it as Ref<Scene>,
+// which turns empty when the scene is unloaded.
+class Scene : public Tracked {
+public:
+    const std::string& name() const { return name_; }
+    bool isLoaded() const { return IsAlive(); }
+    int rootCount() const { return static_cast<int>(roots_.size()); }
+    std::vector<Object*> GetRootGameObjects() const;
+    // The first root object with the name, or nullptr.
+    Object* FindRoot(const std::string& name) const;
+
+private:
+    friend class SceneManager;
+    friend class Object;
+    friend class Lifecycle;
+
+    explicit Scene(std::string name) : name_(std::move(name)) {}
+
+    std::string name_;
+    std::vector<std::unique_ptr<Object>> roots_;
+};
+
+}  // namespace tessel

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/scene/AsyncOperation.h"
+#include "engine/scene/Scene.h"
+
+namespace tessel {
+
+class Object;
+class Component;
+
+enum class LoadSceneMode { Single, Additive };
+
+// Builds a scene's objects: what an editor would store, as code.
+using SceneBuilder = std::function<void(Scene&)>;
+
+// Scenes are registered builders loaded by name. Loads and unloads asked for during a frame take
+// effect at the end of that frame; asked for between frames they take effect at once.
+// A single load unloads every loaded scene but the persistent one that DontDestroyOnLoad fills.
+class SceneManager {
+public:
+    static void RegisterScene(const std::string& name, SceneBuilder builder);
+    static bool IsRegistered(const std::string& name);
+
+    static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    // A background load; nullptr (and an error line) for a scene that is not registered.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    // nullptr (and a warning) when no such scene is loaded or it is the last one.
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+
+    static Scene* GetActiveScene();
+    static bool SetActiveScene(Scene& scene);
+    static Scene* GetSceneByName(const std::string& name);
+    // Loaded scenes, not counting the persistent one.
+    static int sceneCount();
+    static Scene& GetSceneAt(int index);
+
+    // Keeps a root object (with its children) alive across scene loads and unloads.
+    static void DontDestroyOnLoad(Object& object);
+    // The scene that holds persistent objects, nullptr until something is made persistent.
+    static Scene* PersistentScene();
+
+    // Called after a scene's objects have woken up.
+    static Event<Scene&, LoadSceneMode>& sceneLoaded();
+    static Event<Scene&>& sceneUnloaded();
+    static Event<Scene&, Scene&>& activeSceneChanged();
+
+    // For the engine's frame loop.
+    static std::vector<Scene*> LoadedScenesIncludingPersistent();
+    static Scene& SceneForNewObjects();
+    static void QueueDestroy(Object& object);
+    static void QueueDestroy(Component& component);
+    static void SetInFrame(bool inFrame);
+    static void Tick();
+    static void EndOfFrame();
+    // Destroys every scene and forgets the registered builders' loads (not the builders).
+    static void UnloadEverything();
+    static void ForgetRegistrations();
+
+private:
+    static void RemoveScene(Scene& scene);
+    static Scene& BuildScene(const std::string& name, LoadSceneMode mode);
+    static void SetActiveInternal(Scene* scene);
+    static void Complete(AsyncOperation& op);
+    static void RunPending(bool endOfFrame);
+};
+
+void DontDestroyOnLoad(Object& object);
+
+}  // namespace tessel
