@@ -1,6 +1,0 @@
-#include "engine/core/Debug.h"
-
-int main() {
-    tessel::Debug::Log("cardrow");
-    return 0;
-}
