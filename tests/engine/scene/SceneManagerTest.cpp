@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/scene/SceneManager.h"
+#include "support/EngineFixture.h"
+
+using namespace tessel;
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Marker : public Behaviour {
+public:
+    void Awake() override { journal.push_back(name() + ".Awake"); }
+    void OnDestroy() override { journal.push_back(name() + ".OnDestroy"); }
+};
+
+class SceneLoading : public testing_support::EngineFixture {
+protected:
+    SceneLoading() {
+        journal.clear();
+        for (std::string n : {"A", "B", "C"}) {
+            SceneManager::RegisterScene(n,
+                                        [n](Scene&) { Object::Create(n + "root").AddComponent<Marker>(); });
+        }
+        SceneManager::sceneLoaded().AddListener(
+            [](Scene& s, LoadSceneMode) { journal.push_back("loaded " + s.name()); });
+    }
+
+    static std::vector<std::string> Loaded() {
+        std::vector<std::string> names;
+        for (int i = 0; i < SceneManager::sceneCount(); ++i) {
+            names.push_back(SceneManager::GetSceneAt(i).name());
+        }
+        return names;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(SceneLoading, SingleReplacesAdditiveAdds) {
+    SceneManager::LoadScene("A");
+    SceneManager::LoadScene("B", LoadSceneMode::Additive);
+    EXPECT_EQ(Loaded(), (Names{"A", "B"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "A");
+    SceneManager::LoadScene("C");
+    EXPECT_EQ(Loaded(), (Names{"C"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "C");
+    EXPECT_EQ(journal, (Names{"Aroot.Awake", "loaded A", "Broot.Awake", "loaded B", "Aroot.OnDestroy",
+                              "Broot.OnDestroy", "Croot.Awake", "loaded C"}));
+}
+
+TEST_F(SceneLoading, LoadDuringAFrameTakesEffectAtItsEnd) {
+    SceneManager::LoadScene("A");
+    class Switcher : public Behaviour {
+    public:
+        bool seenOld = false;
+        void Update() override {
+            SceneManager::LoadScene("B");
+            seenOld = Object::Find("Aroot") != nullptr;
+        }
+    };
+    Object& keeper = Object::Create("keeper");
+    DontDestroyOnLoad(keeper);
+    Ref<Switcher> s = &keeper.AddComponent<Switcher>();
+    Frames(1);
+    EXPECT_TRUE(s->seenOld);
+    EXPECT_EQ(Loaded(), (Names{"B"}));
+    EXPECT_TRUE(s) << "persistent objects survive single loads";
+    EXPECT_NE(Object::Find("keeper"), nullptr);
+}
+
+TEST_F(SceneLoading, UnknownSceneIsAnErrorAndChangesNothing) {
+    SceneManager::LoadScene("A");
+    SceneManager::LoadScene("Nope");
+    EXPECT_EQ(SceneManager::LoadSceneAsync("Nope"), nullptr);
+    EXPECT_EQ(Loaded(), (Names{"A"}));
+    EXPECT_TRUE(log->Contains("Scene 'Nope' couldn't be loaded"));
+}
+
+TEST_F(SceneLoading, BackgroundLoadClimbsTo09AndWaitsForActivation) {
+    SceneManager::LoadScene("A");
+    auto op = SceneManager::LoadSceneAsync("B", LoadSceneMode::Additive);
+    ASSERT_NE(op, nullptr);
+    op->allowSceneActivation = false;
+    int completions = 0;
+    op->completed.AddListener([&](AsyncOperation& o) {
+        ++completions;
+        EXPECT_TRUE(o.isDone());
+    });
+    std::vector<float> progress;
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        progress.push_back(op->progress());
+    }
+    EXPECT_LT(progress[0], 0.9f);
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(Loaded(), (Names{"A"}));
+    op->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Loaded(), (Names{"A", "B"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "A") << "additive loads do not change the active scene";
+}
+
+TEST_F(SceneLoading, UnloadInTheBackgroundAndActiveScene) {
+    SceneManager::LoadScene("A");
+    SceneManager::LoadScene("B", LoadSceneMode::Additive);
+    Ref<Scene> a = SceneManager::GetSceneByName("A");
+    ASSERT_TRUE(SceneManager::SetActiveScene(*SceneManager::GetSceneByName("B")));
+    auto op = SceneManager::UnloadSceneAsync("A");
+    ASSERT_NE(op, nullptr);
+    EXPECT_TRUE(op->isDone());  // between frames it happens at once
+    EXPECT_FALSE(a) << "an unloaded scene's reference is empty";
+    EXPECT_EQ(Loaded(), (Names{"B"}));
+    EXPECT_EQ(SceneManager::UnloadSceneAsync("B"), nullptr) << "the last scene stays";
+    Object& made = Object::Create("made");
+    EXPECT_EQ(made.scene()->name(), "B") << "new objects go to the active scene";
+}
+
+TEST_F(SceneLoading, PersistentObjectsKeepTheirChildren) {
+    SceneManager::LoadScene("A");
+    Object& root = Object::Create("globals");
+    Ref<Object> child = &Object::Create("manager", &root.transform());
+    DontDestroyOnLoad(child.get() ? *child : root);  // not a root: refused with a warning
+    EXPECT_TRUE(log->Contains("DontDestroyOnLoad only works for root objects"));
+    DontDestroyOnLoad(root);
+    SceneManager::LoadScene("B");
+    SceneManager::LoadScene("C");
+    EXPECT_TRUE(child);
+    EXPECT_EQ(child->scene(), SceneManager::PersistentScene());
+    EXPECT_EQ(Loaded(), (Names{"C"}));
+}
+
+}  // namespace
