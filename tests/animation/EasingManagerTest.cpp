@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "animation/EasingFixture.h"
+#include "animation/EasingManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/SceneManager.h"
+
+using namespace tessel;
+using Easing::AudioProperty;
+using Easing::Curve;
+using Easing::EasingManager;
+using Easing::PlacementProperty;
+using Easing::Request;
+
+namespace {
+
+class EasingStep : public animation_tests::EasingFixture {
+protected:
+    // Eases the local position of `t` to `to`.
+    static void Move(Transform& t, Vector3 to, float time, float delay = 0.0f, Easing::EasingCallBack cb = {},
+                     std::any parameter = {}, Curve curve = Curve::Direct) {
+        EasingManager::Register(&t, nullptr, PlacementProperty::LocalPosition, AudioProperty::Volume, curve,
+                                to, Color::black(), 0.0f, time, delay, std::move(cb), std::move(parameter));
+    }
+
+    int CountLines(const std::string& text) const {
+        int n = 0;
+        for (const auto& m : log->Messages()) {
+            n += m.find(text) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(EasingStep, ZeroDurationWritesTargetAndCallsBackAtFirstStep) {
+    Transform& t = Object::Create("box").transform();
+    int calls = 0;
+    std::any seen;
+    Move(
+        t, {3, 4, 5}, 0.0f, 0.0f, [&](const std::any& p) { ++calls, seen = p; }, std::string("payload"));
+    EXPECT_EQ(t.localPosition(), Vector3(0, 0, 0)) << "nothing is written before the first step";
+    Frames(1);
+    EXPECT_EQ(t.localPosition(), Vector3(3, 4, 5));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(std::any_cast<std::string>(seen), "payload");
+    EXPECT_TRUE(EasingManager::Requests.empty());
+    Frames(3);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(EasingStep, DelayOvershootIsAddedBeforeTheFramesTime) {
+    UseStep(0.1);
+    Transform& t = Object::Create("box").transform();
+    Move(t, {1, 0, 0}, 1.0f, 0.25f);
+    // The origin was read at registration; a change made meanwhile is overwritten at the first
+    // advancing frame.
+    t.SetLocalPosition({5, 0, 0});
+    for (int frame = 1; frame <= 3; ++frame) {
+        Frames(1);
+        EXPECT_EQ(t.localPosition().x, 5.0f) << "untouched while delayed, frame " << frame;
+    }
+    Frames(1);
+    ASSERT_EQ(EasingManager::Requests.size(), 1u);
+    EXPECT_NEAR(EasingManager::Requests[0]->TimeSpent, 0.15f, 1e-5f);
+    EXPECT_NEAR(t.localPosition().x, 0.15f, 1e-5f);
+}
+
+TEST_F(EasingStep, RunsForItsDurationAlongTheCurveAndFinishesOnTarget) {
+    UseStep(0.25);
+    Transform& t = Object::Create("box").transform();
+    t.SetLocalPosition({1, 1, 1});
+    int calls = 0;
+    Move(
+        t, {3, 1, -1}, 1.0f, 0.0f, [&](const std::any&) { ++calls; }, {}, Curve::InQuad);
+    std::vector<float> xs;
+    for (int i = 0; i < 4; ++i) {
+        Frames(1);
+        xs.push_back(t.localPosition().x);
+        EXPECT_EQ(calls, i == 3 ? 1 : 0) << "called back in the frame that reaches the duration";
+    }
+    // x = 1 + 2·t²
+    EXPECT_EQ(xs, (std::vector<float>{1.125f, 1.5f, 2.125f, 3.0f}));
+    EXPECT_EQ(t.localPosition(), Vector3(3, 1, -1));
+}
+
+TEST_F(EasingStep, EveryPlacementPropertyReadsAndWritesItsOwnValue) {
+    UseStep(0.5);
+    struct Case {
+        PlacementProperty property;
+        Vector3 target;
+    };
+    for (Case c :
+         {Case{PlacementProperty::LocalPosition, {4, 0, 0}}, Case{PlacementProperty::Position, {14, 0, 0}},
+          Case{PlacementProperty::Rotation, {0, 0, 60}}, Case{PlacementProperty::LocalRotation, {0, 0, 40}},
+          Case{PlacementProperty::LocalScale, {3, 3, 3}}}) {
+        Object& parent = Object::Create("parent");
+        parent.transform().SetLocalPosition({10, 0, 0});
+        parent.transform().SetLocalEulerAngles({0, 0, 20});
+        Transform& t = Object::Create("child", &parent.transform()).transform();
+        EasingManager::Register(&t, nullptr, c.property, AudioProperty::Volume, Curve::Direct, c.target,
+                                Color::black(), 0.0f, 1.0f, 0.0f, {}, {});
+        Frames(1);
+        const int p = static_cast<int>(c.property);
+        switch (c.property) {
+            case PlacementProperty::LocalPosition:
+                EXPECT_NEAR(t.localPosition().x, 2.0f, 1e-4f) << p;
+                break;
+            case PlacementProperty::Position:
+                EXPECT_NEAR(t.position().x, 12.0f, 1e-4f) << p;
+                break;
+            case PlacementProperty::Rotation:
+                EXPECT_NEAR(t.eulerAngles().z, 40.0f, 1e-3f) << p << ": from the world angle 20";
+                break;
+            case PlacementProperty::LocalRotation:
+                EXPECT_NEAR(t.localEulerAngles().z, 20.0f, 1e-3f) << p;
+                break;
+            case PlacementProperty::LocalScale:
+                EXPECT_NEAR(t.localScale().y, 2.0f, 1e-5f) << p;
+                break;
+        }
+        DestroyImmediate(parent);
+        Frames(1);
+    }
+}
+
+TEST_F(EasingStep, EasesAnAudioPlayersVolume) {
+    UseStep(0.25);
+    auto& source = Object::Create("music").AddComponent<AudioSource>();
+    source.SetVolume(1.0f);
+    EasingManager::Register(nullptr, &source, PlacementProperty::LocalPosition, AudioProperty::Volume,
+                            Curve::Direct, {}, Color::black(), 0.2f, 1.0f, 0.0f, {}, {});
+    Frames(2);
+    EXPECT_NEAR(source.volume(), 0.6f, 1e-6f);
+    Frames(2);
+    EXPECT_NEAR(source.volume(), 0.2f, 1e-6f);
+}
+
+TEST_F(EasingStep, TwoRequestsFinishingTogetherCallBackInRegistrationOrder) {
+    Transform& a = Object::Create("a").transform();
+    Transform& b = Object::Create("b").transform();
+    std::vector<std::string> order;
+    Move(b, {1, 0, 0}, 0.05f, 0.0f, [&](const std::any&) { order.push_back("first"); });
+    Move(a, {1, 0, 0}, 0.05f, 0.0f, [&](const std::any&) { order.push_back("second"); });
+    Move(a, {2, 0, 0}, 0.0f, 0.0f, [&](const std::any&) { order.push_back("instant"); });
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"instant"}));
+    Frames(5);
+    EXPECT_EQ(order, (std::vector<std::string>{"instant", "first", "second"}));
+}
+
+TEST_F(EasingStep, LaterRegisteredEasingOfTheSamePropertyWritesLast) {
+    UseStep(0.5);
+    Transform& t = Object::Create("box").transform();
+    Move(t, {10, 0, 0}, 1.0f);
+    Move(t, {-10, 0, 0}, 1.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(t.localPosition().x, -5.0f);
+}
+
+TEST_F(EasingStep, CallbackRegisteringOnTheSamePropertyStartsFromTheValueJustWritten) {
+    UseStep(0.25);
+    Transform& t = Object::Create("box").transform();
+    Request* finishing = nullptr;
+    Request* started = nullptr;
+    Move(t, {1, 0, 0}, 0.5f, 0.0f, [&](const std::any&) {
+        Move(t, {3, 0, 0}, 1.0f);
+        started = EasingManager::Requests.back().get();
+    });
+    finishing = EasingManager::Requests.back().get();
+    Frames(2);
+    EXPECT_EQ(t.localPosition().x, 1.0f) << "the new easing does not advance in the frame it was registered";
+    ASSERT_NE(started, nullptr);
+    EXPECT_NE(started, finishing) << "a record still calling back is not reused";
+    ASSERT_EQ(EasingManager::Requests.size(), 1u);
+    EXPECT_EQ(EasingManager::Requests[0]->OriginVector3, Vector3(1, 0, 0));
+    ASSERT_EQ(Request::Stack.size(), 1u);
+    EXPECT_EQ(Request::Stack.back().get(), finishing);
+    Frames(1);
+    EXPECT_FLOAT_EQ(t.localPosition().x, 1.5f);
+}
+
+TEST_F(EasingStep, DestroyedTargetIsNotWrittenButStillCallsBackOnTime) {
+    UseStep(0.25);
+    Object& box = Object::Create("box");
+    int calls = 0;
+    Move(box.transform(), {1, 0, 0}, 1.0f, 0.0f, [&](const std::any&) { ++calls; });
+    Frames(1);
+    DestroyImmediate(box);
+    Frames(2);
+    EXPECT_EQ(calls, 0);
+    Frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(EasingManager::Requests.empty());
+}
+
+TEST_F(EasingStep, NegativeDurationRegistersNothing) {
+    Transform& t = Object::Create("box").transform();
+    int calls = 0;
+    Move(t, {1, 0, 0}, -0.1f, 0.0f, [&](const std::any&) { ++calls; });
+    EXPECT_TRUE(EasingManager::Requests.empty());
+    EXPECT_FALSE(EasingManager::Instance) << "the manager is only made for an accepted easing";
+    ASSERT_EQ(log->Entries().size(), 1u);
+    EXPECT_EQ(log->Entries()[0].level, LogLevel::Error);
+    EXPECT_EQ(log->Entries()[0].message, "Easing time must be greater than 0.");
+    Frames(3);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(t.localPosition().x, 0.0f);
+}
+
+TEST_F(EasingStep, UnknownCurveJumpsToTargetAndStillRunsItsFullDuration) {
+    UseStep(0.25);
+    Transform& t = Object::Create("box").transform();
+    int calls = 0;
+    Move(
+        t, {2, 0, 0}, 0.75f, 0.25f, [&](const std::any&) { ++calls; }, {}, static_cast<Curve>(28));
+    Frames(1);
+    EXPECT_EQ(CountLines("Missing curve formula : 28"), 0) << "a delayed frame does not evaluate the curve";
+    Frames(1);
+    EXPECT_EQ(t.localPosition().x, 2.0f);
+    EXPECT_EQ(CountLines("Missing curve formula : 28"), 1);
+    Frames(1);
+    EXPECT_EQ(calls, 0);
+    Frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(CountLines("Missing curve formula : 28"), 3) << "logged at every advancing frame";
+}
+
+TEST_F(EasingStep, ThrowingCallbackStillRemovesCallsOnceAndPoolsOnce) {
+    Transform& t = Object::Create("box").transform();
+    int throwing = 0;
+    int other = 0;
+    Move(t, {1, 0, 0}, 0.0f, 0.0f, [&](const std::any&) {
+        ++throwing;
+        throw std::runtime_error("window gone");
+    });
+    Move(t, {2, 0, 0}, 0.0f, 0.0f, [&](const std::any&) { ++other; });
+    Request* first = EasingManager::Requests[0].get();
+    Request* second = EasingManager::Requests[1].get();
+    Frames(1);
+    EXPECT_EQ(throwing, 1);
+    EXPECT_EQ(other, 1) << "a failing callback does not stop the others";
+    EXPECT_TRUE(EasingManager::Requests.empty());
+    EXPECT_TRUE(EasingManager::Obsoletes.empty());
+    ASSERT_EQ(Request::Stack.size(), 2u);
+    EXPECT_EQ(Request::Stack[0].get(), first);
+    EXPECT_EQ(Request::Stack[1].get(), second);
+    EXPECT_TRUE(log->Contains("window gone"));
+    Frames(3);
+    EXPECT_EQ(throwing, 1);
+    EXPECT_EQ(Request::Stack.size(), 2u);
+}
+
+TEST_F(EasingStep, FinishedRecordsAreReusedLastInFirstOut) {
+    Transform& t = Object::Create("box").transform();
+    Move(t, {1, 0, 0}, 0.0f);
+    Move(t, {1, 0, 0}, 0.0f);
+    Request* a = EasingManager::Requests[0].get();
+    Request* b = EasingManager::Requests[1].get();
+    Frames(1);
+    ASSERT_EQ(Request::Stack.size(), 2u);
+    Move(t, {2, 0, 0}, 0.5f);
+    EXPECT_EQ(EasingManager::Requests[0].get(), b) << "the last returned record comes back first";
+    EXPECT_EQ(Request::Stack.size(), 1u);
+    EXPECT_EQ(EasingManager::Requests[0]->TimeSpent, 0.0f) << "registration resets the time eased";
+    EXPECT_EQ(EasingManager::Requests[0]->OriginVector3, Vector3(1, 0, 0));
+    Move(t, {3, 0, 0}, 0.5f);
+    EXPECT_EQ(EasingManager::Requests[1].get(), a);
+    EXPECT_TRUE(Request::Stack.empty());
+}
+
+TEST_F(EasingStep, ManagerIsOnePersistentObjectAndItsSuccessorStepsOldRequests) {
+    UseStep(0.25);
+    EasingManager::Activate();
+    ASSERT_TRUE(EasingManager::Instance);
+    EasingManager* first = EasingManager::Instance.get();
+    EXPECT_EQ(first->gameObject().name, "EasingManager Instance");
+    EXPECT_EQ(first->gameObject().scene(), SceneManager::PersistentScene());
+    EasingManager::Activate();
+    EXPECT_EQ(EasingManager::Instance.get(), first);
+
+    Transform& t = Object::Create("box").transform();
+    Move(t, {1, 0, 0}, 1.0f);
+    Frames(1);
+    DestroyImmediate(first->gameObject());
+    EXPECT_FALSE(EasingManager::Instance);
+    Frames(1);
+    EXPECT_EQ(t.localPosition().x, 0.25f) << "nothing steps without a manager";
+    ASSERT_EQ(EasingManager::Requests.size(), 1u);
+    Transform& other = Object::Create("other").transform();
+    Move(other, {1, 0, 0}, 1.0f);
+    ASSERT_TRUE(EasingManager::Instance);
+    Frames(1);
+    EXPECT_EQ(t.localPosition().x, 0.5f);
+    EXPECT_EQ(other.localPosition().x, 0.25f);
+}
+
+}  // namespace
