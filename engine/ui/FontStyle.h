@@ -1,0 +1,7 @@
+#pragma once
+
+namespace tessel {
+
+enum class FontStyle { Normal, Bold };
+
+}  // namespace tessel
