@@ -1,0 +1,34 @@
+#include "animation/Extensions.h"
+
+#include "animation/EasingManager.h"
+
+namespace Easing {
+
+namespace {
+
+// What a shortcut passes for the values its kind of target does not use.
+constexpr tessel::Color UnusedColor{0, 0, 0, 1};
+
+}  // namespace
+
+void Extensions::Easing(tessel::Transform& placement, Easing::PlacementProperty property, Curve curve,
+                        tessel::Vector3 value, float time, float delay, EasingCallBack callBack,
+                        std::any parameter) {
+    EasingManager::Register(&placement, nullptr, property, AudioProperty::Pitch, curve, value, UnusedColor,
+                            0.0f, time, delay, std::move(callBack), std::move(parameter));
+}
+
+void Extensions::Easing(tessel::RectTransform& placement, Easing::PlacementProperty property, Curve curve,
+                        tessel::Vector3 value, float time, float delay, EasingCallBack callBack,
+                        std::any parameter) {
+    Easing(static_cast<tessel::Transform&>(placement), property, curve, value, time, delay,
+           std::move(callBack), std::move(parameter));
+}
+
+void Extensions::Easing(tessel::AudioSource& audio, Easing::AudioProperty property, Curve curve, float value,
+                        float time, float delay, EasingCallBack callBack, std::any parameter) {
+    EasingManager::Register(nullptr, &audio, PlacementProperty::LocalPosition, property, curve, {},
+                            UnusedColor, value, time, delay, std::move(callBack), std::move(parameter));
+}
+
+}  // namespace Easing

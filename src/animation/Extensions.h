@@ -1,0 +1,30 @@
+#pragma once
+
+#include <any>
+
+#include "animation/AudioProperty.h"
+#include "animation/Curve.h"
+#include "animation/PlacementProperty.h"
+#include "animation/Request.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Vector3.h"
+
+namespace Easing {
+
+// Shortcuts that start one easing of one kind of target with only the values that kind needs.
+// Each eases from the target's current value; callBack(parameter) runs when it has finished.
+class Extensions {
+public:
+    static void Easing(tessel::Transform& placement, Easing::PlacementProperty property, Curve curve,
+                       tessel::Vector3 value, float time, float delay = 0.0f, EasingCallBack callBack = {},
+                       std::any parameter = {});
+    static void Easing(tessel::RectTransform& placement, Easing::PlacementProperty property, Curve curve,
+                       tessel::Vector3 value, float time, float delay = 0.0f, EasingCallBack callBack = {},
+                       std::any parameter = {});
+    static void Easing(tessel::AudioSource& audio, Easing::AudioProperty property, Curve curve, float value,
+                       float time, float delay = 0.0f, EasingCallBack callBack = {}, std::any parameter = {});
+};
+
+}  // namespace Easing

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "animation/Activable.h"
+#include "animation/AutomatedEasing.h"
+#include "animation/EasingFixture.h"
+#include "animation/EasingManager.h"
+#include "animation/Extensions.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
+#include "engine/scene/Prefab.h"
+
+using namespace tessel;
+using Easing::AudioProperty;
+using Easing::AutomatedEasing;
+using Easing::Curve;
+using Easing::EasingManager;
+using Easing::Extensions;
+using Easing::PlacementProperty;
+
+namespace {
+
+class CountingActivable : public Easing::Activable {
+public:
+    int activations = 0;
+    void Activate() override { ++activations; }
+};
+
+// A placement type derived from the plain one, which the automated easing must not accept.
+class SpecialTransform : public Transform {};
+
+class EasingShortcuts : public animation_tests::EasingFixture {
+protected:
+    void SetUp() override { UseStep(0.25); }
+
+    // An object whose AutomatedEasing is configured before it wakes, as scene data would be.
+    AutomatedEasing& Placed(const std::string& name, const std::function<void(AutomatedEasing&)>& configure) {
+        AutomatedEasing* out = nullptr;
+        Prefab prefab{name, TransformKind::Plain, [&](Object& o) {
+                          out = &o.AddComponent<AutomatedEasing>();
+                          configure(*out);
+                      }};
+        Instantiate(prefab);
+        return *out;
+    }
+};
+
+TEST_F(EasingShortcuts, PlacementShortcutsFillTheUnusedFieldsWithFixedValues) {
+    Transform& plain = Object::Create("plain").transform();
+    RectTransform& rect = static_cast<RectTransform&>(Object::CreateUI("rect").transform());
+    int calls = 0;
+    Extensions::Easing(
+        plain, PlacementProperty::LocalScale, Curve::InQuad, {2, 2, 2}, 1.0f, 0.5f,
+        [&](const std::any& p) { calls += std::any_cast<int>(p); }, 7);
+    Extensions::Easing(rect, PlacementProperty::LocalPosition, Curve::Direct, {10, 20, 0}, 0.5f);
+    ASSERT_EQ(EasingManager::Requests.size(), 2u);
+    const Easing::Request& r = *EasingManager::Requests[0];
+    EXPECT_EQ(r.Placement.get(), &plain);
+    EXPECT_FALSE(r.Audio);
+    EXPECT_EQ(r.PlacementProperty, PlacementProperty::LocalScale);
+    EXPECT_EQ(r.AudioProperty, AudioProperty::Pitch);
+    EXPECT_EQ(r.Curve, Curve::InQuad);
+    EXPECT_EQ(r.Vector3, Vector3(2, 2, 2));
+    EXPECT_EQ(r.Color, Color(0, 0, 0, 1));
+    EXPECT_EQ(r.Float, 0.0f);
+    EXPECT_EQ(r.Time, 1.0f);
+    EXPECT_EQ(r.Delay, 0.5f);
+    EXPECT_EQ(EasingManager::Requests[1]->Placement.get(), &rect);
+    Frames(2);
+    EXPECT_EQ(rect.anchoredPosition, Vector2(10, 20)) << "a UI element eases like any placement";
+    Frames(4);
+    EXPECT_EQ(plain.localScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(calls, 7);
+}
+
+TEST_F(EasingShortcuts, AudioShortcutEasesVolume) {
+    auto& source = Object::Create("music").AddComponent<AudioSource>();
+    Extensions::Easing(source, AudioProperty::Volume, Curve::Direct, 0.0f, 1.0f);
+    const Easing::Request& r = *EasingManager::Requests[0];
+    EXPECT_EQ(r.PlacementProperty, PlacementProperty::LocalPosition);
+    EXPECT_EQ(r.Vector3, Vector3(0, 0, 0));
+    Frames(1);
+    EXPECT_FLOAT_EQ(source.volume(), 0.75f);
+}
+
+TEST_F(EasingShortcuts, AutomatedEasingPlaysWhenEnabledAndChainsIntoNextsThenActivable) {
+    auto& activable = Object::Create("listener").AddComponent<CountingActivable>();
+    Transform* first = nullptr;
+    AutomatedEasing& second = Placed("second", [&](AutomatedEasing& e) {
+        e.Target = &e.transform();
+        e.PlayOnEnable = false;
+        e.Vector3 = {0, 5, 0};
+        e.Time = 0.5f;
+    });
+    AutomatedEasing& a = Placed("first", [&](AutomatedEasing& e) {
+        first = &e.transform();
+        e.Target = &e.transform();
+        e.Vector3 = {4, 0, 0};
+        e.Time = 0.5f;
+        e.Nexts = {&second, nullptr};
+        e.AdditionnalCallBack = &activable;
+    });
+    (void)a;
+    ASSERT_EQ(EasingManager::Requests.size(), 1u) << "only the component playing on enable started";
+    Frames(1);
+    EXPECT_EQ(first->localPosition().x, 2.0f);
+    Frames(1);
+    EXPECT_EQ(first->localPosition().x, 4.0f);
+    EXPECT_EQ(activable.activations, 1);
+    ASSERT_EQ(EasingManager::Requests.size(), 1u) << "the next easing started from the callback";
+    Frames(2);
+    EXPECT_EQ(second.transform().localPosition().y, 5.0f);
+    EXPECT_EQ(activable.activations, 1) << "the second component has no activable";
+}
+
+TEST_F(EasingShortcuts, TwoComponentsListingEachOtherLoopForever) {
+    AutomatedEasing* a = nullptr;
+    AutomatedEasing* b = nullptr;
+    std::vector<char> played;
+    auto& onA = Object::Create("a-done").AddComponent<CountingActivable>();
+    auto& onB = Object::Create("b-done").AddComponent<CountingActivable>();
+    b = &Placed("b", [&](AutomatedEasing& e) {
+        e.Target = &e.transform();
+        e.PlayOnEnable = false;
+        e.Time = 0.25f;
+        e.AdditionnalCallBack = &onB;
+    });
+    a = &Placed("a", [&](AutomatedEasing& e) {
+        e.Target = &e.transform();
+        e.PlayOnEnable = false;
+        e.Time = 0.25f;
+        e.Nexts = {b};
+        e.AdditionnalCallBack = &onA;
+    });
+    b->Nexts = {a};
+    a->Play();
+    Frames(9);
+    EXPECT_EQ(onA.activations, 5);
+    EXPECT_EQ(onB.activations, 4);
+    EXPECT_EQ(EasingManager::Requests.size(), 1u);
+}
+
+TEST_F(EasingShortcuts, ChainGoesOnAfterTheComponentIsDestroyed) {
+    auto& done = Object::Create("done").AddComponent<CountingActivable>();
+    Object& target = Object::Create("target");
+    AutomatedEasing& e = Placed("easing", [&](AutomatedEasing& c) {
+        c.Target = &target.transform();
+        c.Time = 0.5f;
+        c.AdditionnalCallBack = &done;
+    });
+    DestroyImmediate(e.gameObject());
+    Frames(2);
+    EXPECT_EQ(done.activations, 1);
+}
+
+TEST_F(EasingShortcuts, AutomatedEasingOnAudioPlayer) {
+    auto& source = Object::Create("music").AddComponent<AudioSource>();
+    Placed("fader", [&](AutomatedEasing& e) {
+        e.Target = &source;
+        e.AudioProperty = AudioProperty::Volume;
+        e.Float = 0.5f;
+    });
+    Frames(2);
+    EXPECT_FLOAT_EQ(source.volume(), 0.75f);
+}
+
+TEST_F(EasingShortcuts, UnsupportedOrMissingTargetStartsNothing) {
+    auto& done = Object::Create("done").AddComponent<CountingActivable>();
+    Object& holder = Object::Create("holder");
+    SpecialTransform& derived = holder.AddComponent<SpecialTransform>();
+    Placed("derived", [&](AutomatedEasing& e) {
+        e.Target = &derived;
+        e.AdditionnalCallBack = &done;
+    });
+    Placed("behaviour", [&](AutomatedEasing& e) {
+        e.Target = &done;
+        e.AdditionnalCallBack = &done;
+    });
+    Placed("none", [&](AutomatedEasing& e) { e.AdditionnalCallBack = &done; });
+    EXPECT_TRUE(EasingManager::Requests.empty());
+    auto messages = log->Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Can't use AutomatedEasing with (anonymous namespace)::SpecialTransform");
+    EXPECT_EQ(messages[1], "Can't use AutomatedEasing with (anonymous namespace)::CountingActivable");
+    Frames(8);
+    EXPECT_EQ(done.activations, 0);
+}
+
+}  // namespace
