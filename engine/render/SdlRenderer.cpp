@@ -1,0 +1,183 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace tessel {
+
+namespace {
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(const std::string& title, Size windowSize) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(windowSize.width, 1), std::max(windowSize.height, 1),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open a window: " + reason);
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        std::string reason = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot draw into the window: " + reason);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, upload] : textures_) {
+        SDL_DestroyTexture(upload.texture);
+    }
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Renderer::Size SdlRenderer::outputSize() const {
+    Size s;
+    if (SDL_GetRendererOutputSize(renderer_, &s.width, &s.height) != 0) {
+        return windowSize();
+    }
+    return s;
+}
+
+Renderer::Size SdlRenderer::windowSize() const {
+    Size s;
+    SDL_GetWindowSize(window_, &s.width, &s.height);
+    return s;
+}
+
+void SdlRenderer::BeginFrame(int width, int height, Color clear) {
+    SetFrameSize({width, height});
+    Size out = outputSize();
+    scaleX_ = width > 0 ? static_cast<float>(out.width) / static_cast<float>(width) : 1.0f;
+    scaleY_ = height > 0 ? static_cast<float>(out.height) / static_cast<float>(height) : 1.0f;
+    SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& texture,
+                               std::span<const Vertex> vertices, std::span<const int> indices) {
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = Uploaded(texture);
+        if (sdlTexture == nullptr) {
+            return;
+        }
+    }
+    std::vector<SDL_Vertex> out;
+    out.reserve(vertices.size());
+    for (const auto& v : vertices) {
+        out.push_back({{v.position.x * scaleX_, v.position.y * scaleY_},
+                       {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                       {v.uv.x, v.uv.y}});
+    }
+    int count = static_cast<int>(out.size());
+    std::vector<int> valid;
+    valid.reserve(indices.size());
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        bool ok = true;
+        for (std::size_t k = 0; k < 3; ++k) {
+            ok = ok && indices[i + k] >= 0 && indices[i + k] < count;
+        }
+        if (ok) {
+            valid.insert(valid.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
+                         indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        }
+    }
+    if (!valid.empty()) {
+        SDL_RenderGeometry(renderer_, sdlTexture, out.data(), count, valid.data(),
+                           static_cast<int>(valid.size()));
+    }
+}
+
+void SdlRenderer::EndFrame() {
+    SDL_RenderPresent(renderer_);
+    ReleaseUnused();
+    Renderer::EndFrame();
+}
+
+Texture2D SdlRenderer::ReadPixels() const {
+    Texture2D out;
+    Size s = outputSize();
+    out.width = s.width;
+    out.height = s.height;
+    out.pixels.resize(static_cast<std::size_t>(s.width) * s.height * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), s.width * 4) !=
+        0) {
+        out.width = 0;
+        out.height = 0;
+        out.pixels.clear();
+    }
+    return out;
+}
+
+bool SdlRenderer::SetVSync(int count) {
+    return SDL_RenderSetVSync(renderer_, count > 0 ? 1 : 0) == 0;
+}
+
+int SdlRenderer::displayRefreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
+}
+
+uint32_t SdlRenderer::windowId() const {
+    return SDL_GetWindowID(window_);
+}
+
+SDL_Texture* SdlRenderer::Uploaded(const std::shared_ptr<const Texture2D>& texture) {
+    auto it = textures_.find(texture.get());
+    if (it != textures_.end()) {
+        if (it->second.owner.lock() == texture) {
+            return it->second.texture;
+        }
+        // The address belongs to a new texture now.
+        SDL_DestroyTexture(it->second.texture);
+        textures_.erase(it);
+    }
+    if (texture->width <= 0 || texture->height <= 0 ||
+        texture->pixels.size() < static_cast<std::size_t>(texture->width) * texture->height * 4) {
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       texture->width, texture->height);
+    if (t == nullptr) {
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, texture->pixels.data(), texture->width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    textures_[texture.get()] = {texture, t};
+    return t;
+}
+
+void SdlRenderer::ReleaseUnused() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace tessel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace tessel {
+
+// Draws into an SDL2 window through SDL_Renderer; rotated and tinted shapes go through
+// SDL_RenderGeometry. Textures are uploaded on first use and released once their owners drop them.
+class SdlRenderer : public Renderer {
+public:
+    // Opens a resizable window of the given size. Throws std::runtime_error with SDL's reason when
+    // no window or renderer can be made.
+    SdlRenderer(const std::string& title, Size windowSize);
+    ~SdlRenderer() override;
+
+    // The window's drawable size in pixels (larger than its size on high-density displays).
+    Size outputSize() const override;
+    Size windowSize() const;
+    void BeginFrame(int width, int height, Color clear) override;
+    void DrawGeometry(const std::shared_ptr<const Texture2D>& texture, std::span<const Vertex> vertices,
+                      std::span<const int> indices) override;
+    // Shows the frame.
+    void EndFrame() override;
+    // The drawn frame at the drawable size; call it before EndFrame.
+    Texture2D ReadPixels() const override;
+
+    // Waits for count display refreshes a frame (0: does not wait); false when the driver refuses.
+    bool SetVSync(int count);
+    // The refresh rate of the window's display in frames a second; 0 when unknown.
+    int displayRefreshRate() const;
+    uint32_t windowId() const;
+    std::size_t uploadedTextureCount() const { return textures_.size(); }
+
+private:
+    struct Upload {
+        std::weak_ptr<const Texture2D> owner;
+        SDL_Texture* texture = nullptr;
+    };
+
+    SDL_Texture* Uploaded(const std::shared_ptr<const Texture2D>& texture);
+    void ReleaseUnused();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unordered_map<const Texture2D*, Upload> textures_;
+    float scaleX_ = 1;
+    float scaleY_ = 1;
+};
+
+}  // namespace tessel

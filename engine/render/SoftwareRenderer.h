@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace tessel {
+
+// Draws into an RGBA buffer in memory; needs no display. Triangles are filled at pixel centres
+// (shared edges are drawn once), textures are sampled bilinearly inside the drawn region.
+class SoftwareRenderer : public Renderer {
+public:
+    explicit SoftwareRenderer(Size size = {1920, 1080});
+
+    Size outputSize() const override { return size_; }
+    // Resizes the buffer to width x height and fills it.
+    void BeginFrame(int width, int height, Color clear) override;
+    void DrawGeometry(const std::shared_ptr<const Texture2D>& texture, std::span<const Vertex> vertices,
+                      std::span<const int> indices) override;
+    Texture2D ReadPixels() const override;
+
+    // One pixel of the buffer; clear outside it.
+    Color GetPixel(int x, int y) const;
+
+private:
+    struct Texel {
+        float r, g, b, a;
+    };
+    struct Region {
+        int x0, y0, x1, y1;
+    };
+
+    void FillTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture2D* texture,
+                      const Region& region);
+    Texel Sample(const Texture2D& texture, const Region& region, Vector2 uv) const;
+    void Blend(int x, int y, Texel src);
+
+    Size size_;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace tessel

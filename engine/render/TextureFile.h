@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/Texture2D.h"
+
+namespace tessel {
+
+// Image files to and from textures, through SDL2_image.
+class TextureFile {
+public:
+    TextureFile() = delete;
+
+    // Any format SDL2_image reads (PNG, JPEG, ...), as RGBA; null with error set when it cannot.
+    static std::shared_ptr<Texture2D> Load(const std::string& path, std::string* error = nullptr);
+    // Writes the texture as a PNG, replacing the file; false with error set when it cannot.
+    static bool SavePng(const Texture2D& texture, const std::string& path, std::string* error = nullptr);
+};
+
+}  // namespace tessel
