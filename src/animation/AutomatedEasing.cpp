@@ -12,6 +12,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace Easing {
 
@@ -48,6 +51,15 @@ void AutomatedEasing::Play() {
     } else if (type == typeid(tessel::AudioSource)) {
         Extensions::Easing(*static_cast<tessel::AudioSource*>(target), AudioProperty, Curve, Float, Time,
                            Delay, std::move(done), {});
+    } else if (type == typeid(tessel::Text)) {
+        Extensions::Easing(*static_cast<tessel::Text*>(target), Curve, Color, Time, Delay, std::move(done),
+                           {});
+    } else if (type == typeid(tessel::Image)) {
+        Extensions::Easing(*static_cast<tessel::Image*>(target), Curve, Color, Time, Delay, std::move(done),
+                           {});
+    } else if (type == typeid(tessel::CanvasGroup)) {
+        Extensions::Easing(*static_cast<tessel::CanvasGroup*>(target), Curve, Float, Time, Delay,
+                           std::move(done), {});
     } else {
         tessel::Debug::LogError("Can't use AutomatedEasing with " + FullTypeName(type));
     }

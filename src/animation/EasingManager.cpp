@@ -31,6 +31,12 @@ float BackIn(float f) {
     return f * f * f - f * std::sin(f * Pi);
 }
 
+tessel::Color Add(tessel::Color a, tessel::Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+tessel::Color Times(tessel::Color c, float s) {
+    return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
 tessel::Color Subtract(tessel::Color a, tessel::Color b) {
     return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
 }
@@ -124,6 +130,8 @@ float EasingManager::GetY(float t, Curve curve) {
 }
 
 void EasingManager::Register(tessel::Ref<tessel::Transform> placement, tessel::Ref<tessel::AudioSource> audio,
+                             tessel::Ref<tessel::Image> image, tessel::Ref<tessel::Text> text,
+                             tessel::Ref<tessel::CanvasGroup> group,
                              Easing::PlacementProperty placementProperty, Easing::AudioProperty audioProperty,
                              Curve curve, tessel::Vector3 vector3, tessel::Color color, float value,
                              float time, float delay, EasingCallBack callBack, std::any parameter) {
@@ -135,6 +143,9 @@ void EasingManager::Register(tessel::Ref<tessel::Transform> placement, tessel::R
     std::unique_ptr<Request> request = Request::New();
     request->Placement = placement;
     request->Audio = audio;
+    request->Image = image;
+    request->Text = text;
+    request->Group = group;
     request->PlacementProperty = placementProperty;
     request->AudioProperty = audioProperty;
     request->Curve = curve;
@@ -145,6 +156,10 @@ void EasingManager::Register(tessel::Ref<tessel::Transform> placement, tessel::R
     request->Delay = delay;
     request->CallBack = std::move(callBack);
     request->Parameter = std::move(parameter);
+    // A reused record must not lend its old origin to a target whose value is not read below.
+    request->OriginColor = tessel::Color(0, 0, 0, 0);
+    request->OriginVector3 = tessel::Vector3::zero();
+    request->OriginFloat = 0.0f;
     ReadOrigin(*request);
     request->DeltaColor = Subtract(request->Color, request->OriginColor);
     request->DeltaFloat = request->Float - request->OriginFloat;
@@ -176,6 +191,12 @@ void EasingManager::ReadOrigin(Request& request) {
         if (request.AudioProperty == Easing::AudioProperty::Volume) {
             request.OriginFloat = audio->volume();
         }
+    } else if (tessel::Image* image = request.Image.get()) {
+        request.OriginColor = image->color;
+    } else if (tessel::Text* text = request.Text.get()) {
+        request.OriginColor = text->color;
+    } else if (tessel::CanvasGroup* group = request.Group.get()) {
+        request.OriginFloat = group->alpha;
     }
 }
 
@@ -203,6 +224,12 @@ void EasingManager::Write(Request& request, float y) {
         if (request.AudioProperty == Easing::AudioProperty::Volume) {
             audio->SetVolume(request.OriginFloat + request.DeltaFloat * y);
         }
+    } else if (tessel::Image* image = request.Image.get()) {
+        image->color = Add(request.OriginColor, Times(request.DeltaColor, y));
+    } else if (tessel::Text* text = request.Text.get()) {
+        text->color = Add(request.OriginColor, Times(request.DeltaColor, y));
+    } else if (tessel::CanvasGroup* group = request.Group.get()) {
+        group->alpha = request.OriginFloat + request.DeltaFloat * y;
     }
 }
 

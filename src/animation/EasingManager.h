@@ -23,13 +23,16 @@ public:
     static void Activate();
     // The curve's value at normalised time t; unknown curves log an error and give 1.
     static float GetY(float t, Curve curve);
-    // Starts easing one property of the first set target from its current value to the target
+    // Starts easing one property of the first set target (placement, audio player, image, label,
+    // group) from its current value to the target
     // value over time seconds after delay seconds; callBack(parameter) runs when it has finished.
     // A negative time logs an error and registers nothing.
     static void Register(tessel::Ref<tessel::Transform> placement, tessel::Ref<tessel::AudioSource> audio,
-                         Easing::PlacementProperty placementProperty, Easing::AudioProperty audioProperty,
-                         Curve curve, tessel::Vector3 vector3, tessel::Color color, float value, float time,
-                         float delay, EasingCallBack callBack, std::any parameter);
+                         tessel::Ref<tessel::Image> image, tessel::Ref<tessel::Text> text,
+                         tessel::Ref<tessel::CanvasGroup> group, Easing::PlacementProperty placementProperty,
+                         Easing::AudioProperty audioProperty, Curve curve, tessel::Vector3 vector3,
+                         tessel::Color color, float value, float time, float delay, EasingCallBack callBack,
+                         std::any parameter);
     // One frame step over every running easing, dt seconds after the previous one.
     static void Step(float dt);
     // Drops every running easing and pooled record without calling back: a fresh start for a new

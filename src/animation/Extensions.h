@@ -10,6 +10,9 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace Easing {
 
@@ -25,6 +28,15 @@ public:
                        std::any parameter = {});
     static void Easing(tessel::AudioSource& audio, Easing::AudioProperty property, Curve curve, float value,
                        float time, float delay = 0.0f, EasingCallBack callBack = {}, std::any parameter = {});
+    // Eases the label's colour.
+    static void Easing(tessel::Text& text, Curve curve, tessel::Color value, float time, float delay = 0.0f,
+                       EasingCallBack callBack = {}, std::any parameter = {});
+    // Eases the image's colour.
+    static void Easing(tessel::Image& image, Curve curve, tessel::Color value, float time, float delay = 0.0f,
+                       EasingCallBack callBack = {}, std::any parameter = {});
+    // Eases the group's shared opacity.
+    static void Easing(tessel::CanvasGroup& group, Curve curve, float value, float time, float delay = 0.0f,
+                       EasingCallBack callBack = {}, std::any parameter = {});
 };
 
 }  // namespace Easing

@@ -13,6 +13,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace Easing {
 
@@ -25,6 +28,9 @@ class Request {
 public:
     tessel::Ref<tessel::Transform> Placement;
     tessel::Ref<tessel::AudioSource> Audio;
+    tessel::Ref<tessel::Image> Image;
+    tessel::Ref<tessel::Text> Text;
+    tessel::Ref<tessel::CanvasGroup> Group;
     Easing::PlacementProperty PlacementProperty = Easing::PlacementProperty::LocalPosition;
     Easing::AudioProperty AudioProperty = Easing::AudioProperty::Volume;
     Easing::Curve Curve = Easing::Curve::Direct;

@@ -12,6 +12,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/scene/Prefab.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace tessel;
 using Easing::AudioProperty;
@@ -187,6 +190,57 @@ TEST_F(EasingShortcuts, UnsupportedOrMissingTargetStartsNothing) {
     EXPECT_EQ(messages[1], "Can't use AutomatedEasing with (anonymous namespace)::CountingActivable");
     Frames(8);
     EXPECT_EQ(done.activations, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class DerivedImage : public Image {};
+
+class AutomatedEasingUi : public EasingShortcuts {};
+
+TEST_F(AutomatedEasingUi, DefaultsFadeAnImageLinearlyToTransparentBlackOnEachEnable) {
+    Object& picture = Object::CreateUI("picture");
+    auto& image = picture.AddComponent<Image>();
+    image.color = Color(1, 1, 1, 1);
+    AutomatedEasing& fade = Placed("fade", [&](AutomatedEasing& e) { e.Target = &image; });
+    Frames(1);
+    EXPECT_EQ(image.color, Color(0.75f, 0.75f, 0.75f, 0.75f));
+    Frames(3);
+    EXPECT_EQ(image.color, Color(0, 0, 0, 0));
+    EXPECT_TRUE(EasingManager::Requests.empty()) << "played once";
+    image.color = Color(1, 0, 0, 1);
+    fade.SetEnabled(false);
+    fade.SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(image.color, Color(0.5f, 0, 0, 0.5f));
+}
+
+TEST_F(AutomatedEasingUi, EasesLabelsAndGroups) {
+    Object& panel = Object::CreateUI("panel");
+    auto& group = panel.AddComponent<CanvasGroup>();
+    auto& text = Object::CreateUI("label", &panel.transform()).AddComponent<Text>();
+    text.color = Color(0, 0, 0, 1);
+    Placed("label fade", [&](AutomatedEasing& e) {
+        e.Target = &text;
+        e.Color = Color(1, 1, 1, 1);
+    });
+    Placed("group fade", [&](AutomatedEasing& e) {
+        e.Target = &group;
+        e.Float = 0.5f;
+        e.Color = Color(1, 0, 0, 1);
+    });
+    Frames(2);
+    EXPECT_EQ(text.color, Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_FLOAT_EQ(group.alpha, 0.75f);
+}
+
+TEST_F(AutomatedEasingUi, ImageOfADerivedTypeIsRefused) {
+    auto& image = Object::CreateUI("picture").AddComponent<DerivedImage>();
+    Placed("fade", [&](AutomatedEasing& e) { e.Target = &image; });
+    EXPECT_TRUE(EasingManager::Requests.empty());
+    EXPECT_TRUE(log->Contains("Can't use AutomatedEasing with (anonymous namespace)::DerivedImage"));
 }
 
 }  // namespace

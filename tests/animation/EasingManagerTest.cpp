@@ -11,6 +11,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace tessel;
 using Easing::AudioProperty;
@@ -26,8 +29,9 @@ protected:
     // Eases the local position of `t` to `to`.
     static void Move(Transform& t, Vector3 to, float time, float delay = 0.0f, Easing::EasingCallBack cb = {},
                      std::any parameter = {}, Curve curve = Curve::Direct) {
-        EasingManager::Register(&t, nullptr, PlacementProperty::LocalPosition, AudioProperty::Volume, curve,
-                                to, Color::black(), 0.0f, time, delay, std::move(cb), std::move(parameter));
+        EasingManager::Register(&t, nullptr, nullptr, nullptr, nullptr, PlacementProperty::LocalPosition,
+                                AudioProperty::Volume, curve, to, Color::black(), 0.0f, time, delay,
+                                std::move(cb), std::move(parameter));
     }
 
     int CountLines(const std::string& text) const {
@@ -104,8 +108,8 @@ TEST_F(EasingStep, EveryPlacementPropertyReadsAndWritesItsOwnValue) {
         parent.transform().SetLocalPosition({10, 0, 0});
         parent.transform().SetLocalEulerAngles({0, 0, 20});
         Transform& t = Object::Create("child", &parent.transform()).transform();
-        EasingManager::Register(&t, nullptr, c.property, AudioProperty::Volume, Curve::Direct, c.target,
-                                Color::black(), 0.0f, 1.0f, 0.0f, {}, {});
+        EasingManager::Register(&t, nullptr, nullptr, nullptr, nullptr, c.property, AudioProperty::Volume,
+                                Curve::Direct, c.target, Color::black(), 0.0f, 1.0f, 0.0f, {}, {});
         Frames(1);
         const int p = static_cast<int>(c.property);
         switch (c.property) {
@@ -134,8 +138,9 @@ TEST_F(EasingStep, EasesAnAudioPlayersVolume) {
     UseStep(0.25);
     auto& source = Object::Create("music").AddComponent<AudioSource>();
     source.SetVolume(1.0f);
-    EasingManager::Register(nullptr, &source, PlacementProperty::LocalPosition, AudioProperty::Volume,
-                            Curve::Direct, {}, Color::black(), 0.2f, 1.0f, 0.0f, {}, {});
+    EasingManager::Register(nullptr, &source, nullptr, nullptr, nullptr, PlacementProperty::LocalPosition,
+                            AudioProperty::Volume, Curve::Direct, {}, Color::black(), 0.2f, 1.0f, 0.0f, {},
+                            {});
     Frames(2);
     EXPECT_NEAR(source.volume(), 0.6f, 1e-6f);
     Frames(2);
@@ -299,6 +304,71 @@ TEST_F(EasingStep, ManagerIsOnePersistentObjectAndItsSuccessorStepsOldRequests) 
     Frames(1);
     EXPECT_EQ(t.localPosition().x, 0.5f);
     EXPECT_EQ(other.localPosition().x, 0.25f);
+}
+
+}  // namespace
+
+namespace {
+
+class EasingStepUi : public animation_tests::EasingFixture {
+protected:
+    void SetUp() override { UseStep(0.25); }
+};
+
+TEST_F(EasingStepUi, EasesColoursOfImagesAndLabelsAndTheOpacityOfGroups) {
+    Object& panel = Object::CreateUI("panel");
+    auto& image = panel.AddComponent<Image>();
+    auto& text = Object::CreateUI("label", &panel.transform()).AddComponent<Text>();
+    auto& group = panel.AddComponent<CanvasGroup>();
+    image.color = Color(1, 1, 1, 1);
+    text.color = Color(0, 0, 0, 1);
+    group.alpha = 0.0f;
+    EasingManager::Register(nullptr, nullptr, &image, nullptr, nullptr, PlacementProperty::LocalPosition,
+                            AudioProperty::Volume, Curve::Direct, {}, Color(0, 0.5f, 1, 0), 0.0f, 1.0f, 0.0f,
+                            {}, {});
+    EasingManager::Register(nullptr, nullptr, nullptr, &text, nullptr, PlacementProperty::LocalPosition,
+                            AudioProperty::Volume, Curve::Direct, {}, Color(1, 1, 0, 0), 0.0f, 1.0f, 0.0f, {},
+                            {});
+    EasingManager::Register(nullptr, nullptr, nullptr, nullptr, &group, PlacementProperty::LocalPosition,
+                            AudioProperty::Volume, Curve::Direct, {}, {}, 0.8f, 1.0f, 0.0f, {}, {});
+    Frames(2);
+    EXPECT_EQ(image.color, Color(0.5f, 0.75f, 1, 0.5f));
+    EXPECT_EQ(text.color, Color(0.5f, 0.5f, 0, 0.5f));
+    EXPECT_FLOAT_EQ(group.alpha, 0.4f);
+}
+
+TEST_F(EasingStepUi, OnlyTheFirstSetTargetIsEasedInTheFixedOrder) {
+    Object& panel = Object::CreateUI("panel");
+    auto& image = panel.AddComponent<Image>();
+    auto& group = panel.AddComponent<CanvasGroup>();
+    // Placement comes before the image; the image before the group.
+    EasingManager::Register(&panel.transform(), nullptr, &image, nullptr, &group,
+                            PlacementProperty::LocalScale, AudioProperty::Volume, Curve::Direct, {3, 3, 3},
+                            Color(0, 0, 0, 0), 0.0f, 0.5f, 0.0f, {}, {});
+    EasingManager::Register(nullptr, nullptr, &image, nullptr, &group, PlacementProperty::LocalScale,
+                            AudioProperty::Volume, Curve::Direct, {}, Color(0, 0, 0, 0), 0.0f, 0.5f, 0.0f, {},
+                            {});
+    Frames(2);
+    EXPECT_EQ(panel.transform().localScale(), Vector3(3, 3, 3));
+    EXPECT_EQ(image.color, Color(0, 0, 0, 0));
+    EXPECT_EQ(group.alpha, 1.0f) << "the group is never the first set target here";
+}
+
+TEST_F(EasingStepUi, TargetFallingThroughStartsFromZeroNotFromAReusedRecord) {
+    Object& panel = Object::CreateUI("panel");
+    auto& image = panel.AddComponent<Image>();
+    auto& group = panel.AddComponent<CanvasGroup>();
+    EasingManager::Register(nullptr, nullptr, nullptr, nullptr, &group, PlacementProperty::LocalScale,
+                            AudioProperty::Volume, Curve::Direct, {}, {}, 0.5f, 0.0f, 0.0f, {}, {});
+    Frames(1);
+    ASSERT_EQ(Request::Stack.size(), 1u) << "the next registration reuses a record whose origin was 1";
+    // The origin is read from the image; once the image is gone the group is written instead.
+    EasingManager::Register(nullptr, nullptr, &image, nullptr, &group, PlacementProperty::LocalScale,
+                            AudioProperty::Volume, Curve::Direct, {}, Color(1, 1, 1, 1), 0.25f, 1.0f, 0.0f,
+                            {}, {});
+    DestroyImmediate(image);
+    Frames(2);
+    EXPECT_FLOAT_EQ(group.alpha, 0.125f);
 }
 
 }  // namespace
