@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/sqlite/SQLiteConnection.h"
+
+namespace {
+
+const std::string kDatabase = CARDROW_BINARY_DIR "/data/localization.bytes";
+
+// Keys the code builds at run time, so no literal names them: the records' titles are looked up
+// under the record's variable name.
+const std::set<std::string> kComputedKeys = {"record1", "record2", "record3",
+                                             "record4", "record5", "record6"};
+
+// Captions the screens are built with; kept here so that none is dropped from the tables unnoticed.
+const std::set<std::string> kScreenKeys = {
+    // main menu
+    "play", "players", "three_players", "four_players", "settings", "rules", "statistics", "profile",
+    // table
+    "bank", "your_turn", "pass", "exit",
+    // round over, game over
+    "round_over", "broke_the_bank", "continue", "game_over", "winner", "final_standings", "new_game",
+    "to_menu",
+    // exit confirmation
+    "exit_title", "exit_text", "restart", "leave", "cancel",
+    // settings
+    "sound", "website", "privacy", "support", "version",
+    // statistics
+    "wins", "earned", "games", "rounds", "date", "time", "result", "match_history", "no_matches_yet",
+    // profile and progress reset
+    "player_name", "records", "reset_progress", "reset_progress_question", "reset", "resetting_progress",
+    "progress_reset_done",
+    // loading screen, rules, banners
+    "loading", "loading_tip", "rules_title", "rules_text", "new_record"};
+
+// Every key named by a literal in the game's code and scene data: the argument of a GetText call
+// and the key fields of the two label components.
+std::map<std::string, std::string> KeysInSources() {
+    static const std::regex lookup(
+        R"re(\b(?:GetText|genericTextID|GenericKey)\s*(?:\(|=|\{)\s*"([^"\\]*)")re");
+    std::map<std::string, std::string> keys;
+    const std::filesystem::path root = CARDROW_SOURCE_DIR "/src";
+    if (!std::filesystem::exists(root)) {
+        return keys;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const auto extension = entry.path().extension();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) {
+            continue;
+        }
+        std::ifstream file(entry.path());
+        std::stringstream content;
+        content << file.rdbuf();
+        const std::string text = content.str();
+        for (std::sregex_iterator it(text.begin(), text.end(), lookup), end; it != end; ++it) {
+            keys.emplace((*it)[1].str(), entry.path().lexically_relative(root).string());
+        }
+    }
+    return keys;
+}
+
+class GeneratedDatabaseTest : public ::testing::Test {
+protected:
+    tessel::SQLiteConnection db{kDatabase, tessel::SQLiteOpenMode::ReadOnly};
+};
+
+TEST_F(GeneratedDatabaseTest, EveryKeyInUseHasEnglishAndRussianText) {
+    std::map<std::string, std::string> wanted = KeysInSources();
+    for (const auto& key : kComputedKeys) {
+        wanted.emplace(key, "computed in code");
+    }
+    for (const auto& key : kScreenKeys) {
+        wanted.emplace(key, "screen caption");
+    }
+    for (const auto& [key, where] : wanted) {
+        const auto rows = db.QueryRows("SELECT English, Russian FROM Generic WHERE key = ?", key);
+        ASSERT_EQ(rows.size(), 1u) << "key '" << key << "' (" << where << ")";
+        EXPECT_FALSE(rows[0].Text("English").empty()) << key;
+        EXPECT_FALSE(rows[0].Text("Russian").empty()) << key;
+    }
+}
+
+TEST_F(GeneratedDatabaseTest, EnglishAndRussianTextsDifferWhereTheyAreWords) {
+    // A Russian cell copied from the English one is the usual slip of a translation table.
+    for (const auto& row : db.QueryRows("SELECT key, English, Russian FROM Generic")) {
+        const std::string english = row.Text("English");
+        const bool hasLetters =
+            std::any_of(english.begin(), english.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
+        if (hasLetters) {
+            EXPECT_NE(english, row.Text("Russian")) << row.Text("key");
+        }
+    }
+}
+
+TEST_F(GeneratedDatabaseTest, BotGroupsAreNumberedFromOneAndHoldThreeNamesInBothLanguages) {
+    const auto rows = db.QueryRows("SELECT id, English, Russian FROM Bot_groups ORDER BY id");
+    ASSERT_GE(rows.size(), 12u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].Integer("id"), static_cast<std::int64_t>(i + 1));
+        for (const char* language : {"English", "Russian"}) {
+            const auto names = nlohmann::json::parse(rows[i].Text(language), nullptr, false);
+            ASSERT_TRUE(names.is_array()) << "row " << i + 1 << " " << language;
+            ASSERT_EQ(names.size(), 3u) << "row " << i + 1 << " " << language;
+            std::set<std::string> distinct;
+            for (const auto& name : names) {
+                ASSERT_TRUE(name.is_string());
+                EXPECT_FALSE(name.get<std::string>().empty());
+                distinct.insert(name.get<std::string>());
+            }
+            EXPECT_EQ(distinct.size(), 3u) << "row " << i + 1 << " " << language;
+        }
+    }
+}
+
+TEST_F(GeneratedDatabaseTest, CarriesTheSchemaVersionRow) {
+    const auto rows = db.QueryRows("SELECT number FROM _db_info WHERE name = 'db_version'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_GE(rows[0].Integer("number"), 1);
+}
+
+}  // namespace
