@@ -41,7 +41,8 @@ std::optional<Vector3> RectTransformUtility::ScreenPointToWorldPointInRectangle(
     Matrix4x4 m = rect.localToWorldMatrix();
     Vector3 normal = Cross(m.MultiplyVector({1, 0, 0}), m.MultiplyVector({0, 1, 0}));
     float facing = Dot(direction, normal);
-    if (std::fabs(facing) < 1e-12f) {
+    // Relative to the normal's length, which carries the rectangle's world scale.
+    if (std::fabs(facing) <= 1e-5f * normal.magnitude()) {
         return std::nullopt;
     }
     Vector3 planePoint = m.MultiplyPoint(Vector3::zero());
