@@ -8,6 +8,7 @@ namespace tessel {
 void NullRenderer::BeginFrame(int width, int height, Color clear) {
     SetFrameSize({width, height});
     clear_ = clear;
+    SetClipRect(std::nullopt);
     calls_.clear();
     ++framesBegun_;
 }
@@ -18,6 +19,7 @@ void NullRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& texture,
     call.texture = texture;
     call.vertices.assign(vertices.begin(), vertices.end());
     call.indices.assign(indices.begin(), indices.end());
+    call.clip = clipRect();
     calls_.push_back(std::move(call));
 }
 
@@ -26,6 +28,7 @@ void NullRenderer::DrawQuad(const Quad& quad) {
     call.kind = CallKind::Quad;
     call.quad = quad;
     call.texture = quad.texture;
+    call.clip = clipRect();
     calls_.push_back(std::move(call));
 }
 
@@ -33,6 +36,7 @@ void NullRenderer::DrawText(const TextBlock& text) {
     Call call;
     call.kind = CallKind::Text;
     call.text = text;
+    call.clip = clipRect();
     calls_.push_back(std::move(call));
 }
 
@@ -40,6 +44,7 @@ void NullRenderer::DrawShadow(const Shadow& shadow) {
     Call call;
     call.kind = CallKind::Shadow;
     call.shadow = shadow;
+    call.clip = clipRect();
     calls_.push_back(std::move(call));
 }
 

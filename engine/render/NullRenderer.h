@@ -20,6 +20,7 @@ public:
         std::shared_ptr<const Texture2D> texture;
         std::vector<Vertex> vertices;
         std::vector<int> indices;
+        std::optional<Rect> clip;  // the clip rectangle at the time of the call
     };
 
     explicit NullRenderer(Size size = {1920, 1080}) : size_(size) {}

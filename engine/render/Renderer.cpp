@@ -115,6 +115,7 @@ void Renderer::DrawText(const TextBlock& text) {
     settings.horizontal = text.horizontal;
     settings.vertical = text.vertical;
     settings.wrap = text.wrap;
+    settings.overflow = text.overflow;
     settings.lineSpacing = text.lineSpacing;
     auto toScreen = [&](Vector2 p) { return c[0] + right * (p.x / k) + down * (p.y / k); };
 
@@ -126,7 +127,7 @@ void Renderer::DrawText(const TextBlock& text) {
         if (piece.sprite) {
             q.texture = piece.sprite->texture;
             q.source = piece.sprite->rect;
-            q.color = Color(1, 1, 1, piece.color.a);
+            q.color = piece.color;
         } else {
             auto run = textCache_->Get(*font_, piece.text, piece.style, pixelSize);
             if (!run) {

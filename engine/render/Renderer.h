@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -48,6 +49,7 @@ public:
         TextLayout::Horizontal horizontal = TextLayout::Horizontal::Left;
         TextLayout::Vertical vertical = TextLayout::Vertical::Top;
         TextLayout::Wrap wrap = TextLayout::Wrap::Words;
+        TextLayout::Overflow overflow = TextLayout::Overflow::Show;
         float lineSpacing = 1.0f;
         float opacity = 1.0f;
     };
@@ -83,6 +85,10 @@ public:
     // Needs a font (SetFont); without one the text is skipped and an error logged once.
     virtual void DrawText(const TextBlock& text);
     virtual void DrawShadow(const Shadow& shadow);
+    // Limits drawing to a rectangle of the frame (x, y its top-left corner); none: the whole frame.
+    // BeginFrame removes it.
+    virtual void SetClipRect(std::optional<Rect> rect) { clip_ = rect; }
+    const std::optional<Rect>& clipRect() const { return clip_; }
     // Finishes the frame (shows it, for a window).
     virtual void EndFrame();
     // The pixels drawn so far, RGBA rows from the top. On a window, call it before EndFrame.
@@ -99,6 +105,7 @@ private:
     std::shared_ptr<Font> font_;
     std::unique_ptr<TextRunCache> textCache_;
     Size frame_;
+    std::optional<Rect> clip_;
     bool missingFontLogged_ = false;
 };
 

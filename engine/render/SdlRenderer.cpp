@@ -66,6 +66,7 @@ void SdlRenderer::BeginFrame(int width, int height, Color clear) {
     Size out = outputSize();
     scaleX_ = width > 0 ? static_cast<float>(out.width) / static_cast<float>(width) : 1.0f;
     scaleY_ = height > 0 ? static_cast<float>(out.height) / static_cast<float>(height) : 1.0f;
+    SetClipRect(std::nullopt);
     SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
     SDL_RenderClear(renderer_);
 }
@@ -103,6 +104,20 @@ void SdlRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& texture,
         SDL_RenderGeometry(renderer_, sdlTexture, out.data(), count, valid.data(),
                            static_cast<int>(valid.size()));
     }
+}
+
+void SdlRenderer::SetClipRect(std::optional<Rect> rect) {
+    Renderer::SetClipRect(rect);
+    if (!rect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    auto x0 = static_cast<int>(std::lround(rect->x * scaleX_));
+    auto y0 = static_cast<int>(std::lround(rect->y * scaleY_));
+    auto x1 = static_cast<int>(std::lround((rect->x + rect->width) * scaleX_));
+    auto y1 = static_cast<int>(std::lround((rect->y + rect->height) * scaleY_));
+    SDL_Rect r{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void SdlRenderer::EndFrame() {

@@ -29,6 +29,7 @@ public:
     void BeginFrame(int width, int height, Color clear) override;
     void DrawGeometry(const std::shared_ptr<const Texture2D>& texture, std::span<const Vertex> vertices,
                       std::span<const int> indices) override;
+    void SetClipRect(std::optional<Rect> rect) override;
     // Shows the frame.
     void EndFrame() override;
     // The drawn frame at the drawable size; call it before EndFrame.

@@ -51,6 +51,7 @@ SoftwareRenderer::SoftwareRenderer(Size size) : size_(size) {
 void SoftwareRenderer::BeginFrame(int width, int height, Color clear) {
     size_ = {std::max(width, 0), std::max(height, 0)};
     SetFrameSize(size_);
+    SetClipRect(std::nullopt);
     pixels_.resize(static_cast<std::size_t>(size_.width) * size_.height * 4);
     const uint8_t px[4] = {ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a)};
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
@@ -139,6 +140,13 @@ void SoftwareRenderer::FillTriangle(const Vertex& va, const Vertex& vb, const Ve
     int x1 = static_cast<int>(std::min<int64_t>(size_.width - 1, (maxX - kOne / 2) >> kSubpixelBits));
     int y0 = static_cast<int>(std::max<int64_t>(0, (minY - kOne / 2) >> kSubpixelBits));
     int y1 = static_cast<int>(std::min<int64_t>(size_.height - 1, (maxY - kOne / 2) >> kSubpixelBits));
+    if (const auto& clip = clipRect()) {
+        // Pixels whose centres fall inside the clip rectangle.
+        x0 = std::max(x0, static_cast<int>(std::ceil(clip->x - 0.5f)));
+        y0 = std::max(y0, static_cast<int>(std::ceil(clip->y - 0.5f)));
+        x1 = std::min(x1, static_cast<int>(std::ceil(clip->x + clip->width - 0.5f)) - 1);
+        y1 = std::min(y1, static_cast<int>(std::ceil(clip->y + clip->height - 0.5f)) - 1);
+    }
     if (x0 > x1 || y0 > y1) {
         return;
     }

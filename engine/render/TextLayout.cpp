@@ -214,6 +214,17 @@ std::vector<TextLayout::Piece> TextLayout::Build(const Font& font, const std::ve
         std::round(static_cast<float>(font.LineHeight(settings.pixelSize)) * settings.lineSpacing);
     float textHeight = static_cast<float>(font.Height(settings.pixelSize));
     float ascent = static_cast<float>(font.Ascent(settings.pixelSize));
+    if (settings.overflow == Overflow::Truncate) {
+        std::size_t fit = 0;
+        while (fit < lines.size() &&
+               static_cast<float>(fit) * lineHeight + textHeight <= settings.boxSize.y + 0.5f) {
+            ++fit;
+        }
+        lines.resize(fit);
+        if (lines.empty()) {
+            return {};
+        }
+    }
     float blockHeight = static_cast<float>(lines.size() - 1) * lineHeight + textHeight;
     float top = AlignOffset(settings.boxSize.y - blockHeight, static_cast<int>(settings.vertical));
 

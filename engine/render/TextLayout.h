@@ -18,8 +18,11 @@ public:
     enum class Horizontal { Left, Center, Right };
     enum class Vertical { Top, Middle, Bottom };
     enum class Wrap { Words, None };
+    // Lines below the box: drawn anyway, or left out (only whole lines that fit are kept).
+    enum class Overflow { Show, Truncate };
 
-    // A run of text in one style and colour, or (when sprite is set) one inline sprite.
+    // A run of text in one style and colour, or (when sprite is set) one inline sprite drawn in
+    // color (white for the sprite as it is).
     struct Span {
         std::string text;
         Font::Style style = Font::Style::Regular;
@@ -33,6 +36,7 @@ public:
         Horizontal horizontal = Horizontal::Left;
         Vertical vertical = Vertical::Top;
         Wrap wrap = Wrap::Words;
+        Overflow overflow = Overflow::Show;
         float lineSpacing = 1.0f;  // times the font's line height
     };
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "engine/core/Color.h"
+#include "engine/render/Renderer.h"
+
+namespace tessel {
+
+class Canvas;
+class Graphic;
+class Image;
+class Object;
+class Text;
+
+// Draws the interface of every loaded scene through a renderer: root canvases in their draw order,
+// each canvas's graphics in hierarchy order (later siblings on top). Inactive objects, disabled
+// graphics and fully transparent ones are skipped. An image's enabled Shadow is drawn soft behind
+// it; an enabled ColorModifier recolours the graphic pixel by pixel.
+class CanvasRenderer {
+public:
+    explicit CanvasRenderer(Renderer& renderer);
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    // Colour of the bars beside a letterboxed canvas (and of the frame when no camera clears it).
+    Color letterboxColor = Color::black();
+
+    // Begins a frame of the size (the Screen takes that size), fills the background with the main
+    // camera's colour and draws every canvas. The caller ends the frame (after reading it back).
+    void DrawFrame(Renderer::Size size);
+    // Draws every canvas into the frame already begun.
+    void DrawCanvases();
+    // Graphics drawn by the last DrawCanvases.
+    int graphicsDrawn() const { return drawn_; }
+
+private:
+    struct Recoloured {
+        std::weak_ptr<const Texture2D> source;
+        std::shared_ptr<const Texture2D> texture;
+        long lastFrame = 0;
+    };
+    using RecolourKey = std::tuple<const Texture2D*, int, int, int, int, uint32_t, float, float, float>;
+
+    void DrawTree(const Object& object, const Canvas& root);
+    void DrawGraphic(const Graphic& graphic, const Canvas& root);
+    void DrawImage(const Image& image, const Canvas& root);
+    void DrawText(const Text& text);
+    // The corners of a local rectangle of the graphic in frame pixels (top-left, top-right,
+    // bottom-right, bottom-left).
+    std::array<Vector2, 4> FrameCorners(const Graphic& graphic, const Rect& local) const;
+    std::shared_ptr<const Texture2D> RecolouredTexture(const std::shared_ptr<Texture2D>& texture,
+                                                       Rect& source, Color tint,
+                                                       const class ColorModifier& modifier);
+
+    Renderer& renderer_;
+    std::map<RecolourKey, Recoloured> recoloured_;
+    long frame_ = 0;
+    int drawn_ = 0;
+};
+
+}  // namespace tessel
