@@ -1,0 +1,7 @@
+#include "ui/DestroyMe.h"
+
+#include "engine/core/Object.h"
+
+void DestroyMe::Start() {
+    Invoke("DestroyObject", timeToLive, [this] { tessel::Destroy(gameObject()); });
+}
