@@ -1,0 +1,353 @@
+#include "data/DataManager.h"
+
+#include <algorithm>
+
+#include "data/DBInfoRow.h"
+#include "engine/core/Debug.h"
+#include "engine/sqlite/SQLiteException.h"
+#include "frame/TypeName.h"
+
+namespace {
+
+constexpr const char* kVariables = "Variables";
+constexpr const char* kCreateVariables =
+    "CREATE TABLE Variables ( id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, number INTEGER, text TEXT )";
+constexpr const char* kCreateDBInfo =
+    "CREATE TABLE IF NOT EXISTS _db_info ( name TEXT, number INTEGER, text TEXT )";
+constexpr const char* kSelectVariable = "SELECT * FROM Variables WHERE name = ?";
+constexpr const char* kUpdateVariable = "UPDATE Variables SET number = ?, text = ? WHERE name = ?";
+constexpr const char* kInsertVariable = "INSERT INTO Variables (number, text, name) VALUES (?, ?, ?)";
+
+// The save-slot postfix of the registry. The registry is not part of the application yet, so no
+// slot is ever chosen and names are used as they are.
+std::string GamePostfix() {
+    return {};
+}
+
+bool IsNamed(const std::string& tableName, const char* name) {
+    return tessel::SameSQLiteName(tableName, name);
+}
+
+}  // namespace
+
+bool DataManager::NameLess::operator()(const std::string& a, const std::string& b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) < lower(y);
+    });
+}
+
+void DataManager::Awake() {
+    if (dataTypesNamespace.empty()) {
+        throw DataManagerException("Namespace of data types required");
+    }
+    DataTypeRegistry::RegisterGameTypes();
+    if (RowTypes().empty()) {
+        // An unknown group would make a version change drop every table of the store.
+        throw DataManagerException("No data types registered in namespace '" + dataTypesNamespace + "'");
+    }
+    file_ = GetComponent<DatabaseFile>();
+    if (!file_) {
+        throw DataManagerException("No database file on '" + name() + "'");
+    }
+    try {
+        RunStartup();
+    } catch (const tessel::SQLiteException& error) {
+        const std::string path = file_->Path();
+        if (!error.IsDamagedFile() || !file_->CanReplaceDamaged()) {
+            tessel::Debug::LogError("Database file '" + path + "' cannot be used: " + error.Message());
+            throw;
+        }
+        // The player's file is kept for a later rescue rather than deleted or retried for ever.
+        const std::string aside = file_->MoveDamagedAside();
+        tessel::Debug::LogError("Database file '" + path + "' is damaged (" + error.Message() +
+                                "); kept it as '" + aside + "' and started a new one");
+        ResetState();
+        RunStartup();
+    }
+}
+
+void DataManager::RunStartup() {
+    sqlite_ = &file_->Open();
+    InitializeDatabaseInfo();
+    DetectTables();
+    if (!isReadOnly) {
+        UpdateDatabaseVariables();
+        UpdateDatabaseStructure();
+    }
+    if (enableDataCaching) {
+        LoadDatabaseData();
+    }
+}
+
+void DataManager::ResetState() {
+    sqlite_ = nullptr;
+    tables_.clear();
+    cache_.clear();
+    dbInfo_.reset();
+}
+
+std::vector<DataManager::RowTypeInfo> DataManager::RowTypes() const {
+    return DataTypeRegistry::TypesOf(dataTypesNamespace);
+}
+
+std::optional<DataManager::RowTypeInfo> DataManager::FindRowType(const std::string& tableName) const {
+    for (const RowTypeInfo& type : RowTypes()) {
+        if (tessel::SameSQLiteName(type.Name(), tableName)) {
+            return type;
+        }
+    }
+    return std::nullopt;
+}
+
+void DataManager::InitializeDatabaseInfo() {
+    auto& db = Database();
+    // A file opened read-only cannot be given a version table; such a store never reads its version.
+    const bool writable = db.Mode() != tessel::SQLiteOpenMode::ReadOnly;
+    if (writable || db.TableExists("_db_info")) {
+        db.Execute(kCreateDBInfo);
+        const auto rows = db.Query<DBInfoRow>("SELECT * FROM _db_info");
+        const bool hasVersion = std::any_of(rows.begin(), rows.end(),
+                                            [](const DBInfoRow& row) { return row.name == "db_version"; });
+        if (writable && !hasVersion) {
+            tessel::SQLiteTransaction transaction(db);
+            DBInfoRow version;
+            version.name = "db_version";
+            db.Insert(version);
+            transaction.Commit();
+        }
+    }
+    dbInfo_ = std::make_unique<DBInfo>(*this);
+}
+
+void DataManager::DetectTables() {
+    auto& db = Database();
+    tables_.clear();
+    for (Table& table : db.Query<Table>("SELECT * FROM sqlite_master WHERE type = 'table'")) {
+        if (IsNamed(table.name, "_db_info")) {
+            continue;
+        }
+        table.columns = db.Query<Column>("SELECT * FROM pragma_table_info(?)", table.name);
+        std::string name = table.name;
+        tables_.insert_or_assign(std::move(name), std::move(table));
+    }
+}
+
+void DataManager::UpdateDatabaseVariables() {
+    if (dataVariablesDeclaration.empty()) {
+        return;
+    }
+    auto& db = Database();
+    const bool created = !tables_.contains(kVariables);
+    if (created) {
+        db.Execute(kCreateVariables);
+    }
+    const auto snapshot = db.Query<DataVariable>("SELECT * FROM Variables");
+    tessel::SQLiteTransaction transaction(db);
+    for (const DataVariableInitializer& declared : dataVariablesDeclaration) {
+        if (declared.name.empty()) {
+            continue;
+        }
+        const bool present = std::any_of(snapshot.begin(), snapshot.end(),
+                                         [&](const DataVariable& row) { return row.name == declared.name; });
+        if (!present) {
+            db.Execute("INSERT INTO Variables (name, number, text) VALUES (?, ?, ?)", declared.name,
+                       declared.number, declared.text);
+        }
+    }
+    for (const DataVariable& row : snapshot) {
+        const bool declared =
+            std::any_of(dataVariablesDeclaration.begin(), dataVariablesDeclaration.end(),
+                        [&](const DataVariableInitializer& variable) { return variable.name == row.name; });
+        if (!declared) {
+            db.Execute("DELETE FROM Variables WHERE name = ?", row.name);
+        }
+    }
+    transaction.Commit();
+    if (created) {
+        // Detected now rather than only after a migration, so the variables work from this start.
+        DetectTables();
+    }
+}
+
+void DataManager::UpdateDatabaseStructure() {
+    const auto version = dbInfo_->Get("db_version");
+    const int32_t stored = version ? static_cast<int32_t>(version->number) : 0;
+    if (stored == dataBaseVersion) {
+        return;
+    }
+    auto& db = Database();
+    // The rebuild of every table and the version write are one unit: a stop anywhere in between
+    // leaves the database as it was, and the next start simply runs the migration again.
+    tessel::SQLiteTransaction migration(db);
+    std::vector<std::string> typeNames;
+    for (const RowTypeInfo& type : RowTypes()) {
+        const std::string& name = type.Name();
+        typeNames.push_back(name);
+        if (!tables_.contains(name)) {
+            CreateTable(name);
+            continue;
+        }
+        const std::string old = "Old_" + name;
+        // Left by an interrupted migration of an earlier installation; the drop of foreign tables
+        // below would remove it anyway, and it would make the rename fail at every start.
+        if (db.TableExists(old)) {
+            db.DropTable(old);
+        }
+        db.RenameTable(name, old);
+        CreateTable(name);
+        tessel::SQLiteTransaction copy(db);
+        type.CopyRowsFrom(db, old);
+        db.DropTable(old);
+        copy.Commit();
+    }
+    {
+        tessel::SQLiteTransaction drop(db);
+        for (const auto& [name, table] : tables_) {
+            const bool isType = std::any_of(typeNames.begin(), typeNames.end(), [&](const std::string& type) {
+                return tessel::SameSQLiteName(type, name);
+            });
+            if (isType || IsNamed(name, kVariables) || IsNamed(name, "sqlite_sequence")) {
+                continue;
+            }
+            // A stale Old_ table may already have gone with the rebuild above.
+            if (db.TableExists(name)) {
+                db.DropTable(name);
+            }
+        }
+        drop.Commit();
+    }
+    dbInfo_->Set("db_version", static_cast<float>(dataBaseVersion));
+    migration.Commit();
+    DetectTables();
+}
+
+void DataManager::CreateTable(const std::string& dataTypeName) {
+    const auto type = FindRowType(dataTypeName);
+    if (!type) {
+        throw DataManagerException("Unknown data type '" + dataTypeName + "'");
+    }
+    type->CreateTable(Database());
+}
+
+void DataManager::LoadDatabaseData() {
+    for (const auto& [name, table] : tables_) {
+        if (IsNamed(name, kVariables)) {
+            cache_[kVariables] = {};
+        } else if (const auto type = FindRowType(name)) {
+            ResetDataTableCache(*type);
+        }
+    }
+}
+
+void DataManager::ResetDataTableCache(const RowTypeInfo& type) {
+    cache_[type.Name()] = type.ReadAll(Database());
+}
+
+std::string DataManager::StoredName(const std::string& name, bool isDirectCall) const {
+    if (isDirectCall || name == "factory_id") {
+        return name;
+    }
+    return name + GamePostfix();
+}
+
+void DataManager::RequireVariablesTable() const {
+    if (!tables_.contains(kVariables)) {
+        throw DataManagerException("Table Variables is not detected");
+    }
+}
+
+std::optional<DataVariable> DataManager::QueryVariable(const std::string& storedName) {
+    return Database().QueryFirst<DataVariable>(kSelectVariable, storedName);
+}
+
+DataVariable DataManager::GetVariable(const std::string& name, bool isDirectCall) {
+    const std::string storedName = StoredName(name, isDirectCall);
+    RequireVariablesTable();
+    std::shared_ptr<DataVariable> found;
+    if (RowList* variables = CacheOf(kVariables)) {
+        for (const auto& row : *variables) {
+            auto variable = std::static_pointer_cast<DataVariable>(row);
+            if (variable->name == storedName) {
+                found = std::move(variable);
+                break;
+            }
+        }
+    }
+    if (!found) {
+        auto row = QueryVariable(storedName);
+        if (!row) {
+            throw DataManagerException("Variable with name '" + storedName + "' is not exists");
+        }
+        found = std::make_shared<DataVariable>(std::move(*row));
+        if (RowList* variables = CacheOf(kVariables)) {
+            variables->push_back(found);
+        }
+    }
+    DataVariable copy;
+    copy.name = found->name;
+    copy.number = found->number;
+    copy.text = found->text;
+    if (copy.text) {
+        auto parsed = nlohmann::json::parse(*copy.text, nullptr, false);
+        if (!parsed.is_discarded()) {
+            copy.node = std::move(parsed);
+        }
+    }
+    return copy;
+}
+
+void DataManager::SetVariable(const DataVariable& var, bool isDirectCall) {
+    const std::string storedName = StoredName(var.name, isDirectCall);
+    RequireVariablesTable();
+    auto record = std::make_shared<DataVariable>();
+    record->name = storedName;
+    record->number = var.number;
+    record->text = var.text;
+    WriteVariable(*record, QueryVariable(storedName).has_value());
+    UpdateVariableCache(std::move(record));
+}
+
+void DataManager::WriteVariable(const DataVariable& var, bool exists) {
+    Database().Execute(exists ? kUpdateVariable : kInsertVariable, var.number, var.text, var.name);
+}
+
+void DataManager::UpdateVariableCache(std::shared_ptr<DataVariable> var) {
+    RowList* variables = CacheOf(kVariables);
+    if (variables == nullptr) {
+        return;
+    }
+    for (auto& row : *variables) {
+        if (static_cast<const DataVariable&>(*row).name == var->name) {
+            row = std::move(var);
+            return;
+        }
+    }
+    variables->push_back(std::move(var));
+}
+
+void DataManager::ThrowUnknownVariableType(const std::type_info& type) {
+    throw DataManagerException("Unknown variable type '" + Vare::DemangledName(type) + "'");
+}
+
+tessel::SQLiteConnection& DataManager::Database() const {
+    if (sqlite_ == nullptr) {
+        throw DataManagerException("Database of '" + name() + "' is not open");
+    }
+    return *sqlite_;
+}
+
+void DataManager::RequireWritable() const {
+    if (isReadOnly) {
+        throw DataManagerException("Database is readable only");
+    }
+}
+
+DataManager::RowList* DataManager::CacheOf(const std::string& tableName) {
+    const auto found = cache_.find(tableName);
+    return found == cache_.end() ? nullptr : &found->second;
+}
+
+bool DataManager::ReadsFromCache(const std::string& tableName) {
+    return enableDataCaching && CacheOf(tableName) != nullptr;
+}

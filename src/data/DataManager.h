@@ -1,0 +1,462 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "data/DBInfo.h"
+#include "data/DataManagerException.h"
+#include "data/DataType.h"
+#include "data/DataTypeRegistry.h"
+#include "data/DataVariable.h"
+#include "data/DataVariableInitializer.h"
+#include "data/DatabaseFile.h"
+#include "data/Table.h"
+#include "engine/core/Behaviour.h"
+#include "engine/sqlite/RowLayout.h"
+#include "engine/sqlite/RowSchema.h"
+#include "engine/sqlite/RowTypeInfo.h"
+#include "engine/sqlite/SQLiteConnection.h"
+#include "engine/sqlite/SQLiteTransaction.h"
+
+// One data store over one SQLite database: named variables, and typed tables of the row types of
+// its group, optionally cached in memory. It opens the DatabaseFile on its object when created,
+// then brings the database in line with the code (version table, tables, declared variables,
+// migration at a version change, row caches).
+//
+// No statement carries outside text: variable names and ids are bound parameters, and table and
+// column names come only from registered row types (quoted) or from the database's own catalogue.
+// Main thread only.
+class DataManager : public tessel::Behaviour {
+public:
+    // Table names compared as SQLite does, without regard to ASCII case.
+    struct NameLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    using RowList = std::vector<std::shared_ptr<DataType>>;
+    using TableMap = std::map<std::string, Table, NameLess>;
+
+    // Name of the group of row types that belong to this store; required.
+    std::string dataTypesNamespace;
+    // Schema version the code expects; a database at another version is rebuilt.
+    int32_t dataBaseVersion = 1;
+    // No reconciliation of variables, no schema update, and row writes are refused.
+    bool isReadOnly = false;
+    // Tables of row types are read into memory at start-up and reads are served from there.
+    bool enableDataCaching = false;
+    // Declared variables with their defaults, written once for names the table lacks; rows of
+    // other names are deleted at start-up.
+    std::vector<DataVariableInitializer> dataVariablesDeclaration;
+
+    // The start-up sequence. A damaged working file is kept beside as <file>.corrupt-<unix time>
+    // and the store starts on a new one; other failures are logged naming the file and pass through.
+    void Awake() override;
+
+    // The open connection, or nullptr when the file could not be opened.
+    tessel::SQLiteConnection* sqlite() const { return sqlite_; }
+    // Tables detected in the database, except _db_info.
+    const TableMap& tables() const { return tables_; }
+    // Row caches by table name; "Variables" holds the variables cache.
+    const std::map<std::string, RowList>& cache() const { return cache_; }
+    DBInfo* dbInfo() const { return dbInfo_.get(); }
+
+    // A copy of the variable's current value, with node parsed from its text. The name gets the
+    // save-slot postfix unless it is "factory_id" or isDirectCall is true.
+    DataVariable GetVariable(const std::string& name, bool isDirectCall = false);
+    // Writes number and text under the stored name (postfix as in GetVariable).
+    void SetVariable(const DataVariable& var, bool isDirectCall);
+    // Writes a number (integers, floating point, bool as 1 or 0) or a text under exactly this name;
+    // a number leaves the stored text as it is and a text the stored number. Another type, or an
+    // absent text, raises "Unknown variable type '<type>'" and writes nothing.
+    template <class T>
+    void SetVariable(const std::string& name, const T& value);
+
+    // All rows of T: with a cache, the cached row objects themselves in a new list.
+    template <tessel::RowType T>
+    std::vector<std::shared_ptr<T>> GetTableData();
+    // The row with that id; raises "No row with ID <id> in table <name>" when there is none.
+    template <tessel::RowType T>
+    std::shared_ptr<T> GetRowData(int32_t rowID);
+    // As above, but a missing row gives nullptr and rowDataExists false.
+    template <tessel::RowType T>
+    std::shared_ptr<T> GetRowData(int32_t rowID, bool& rowDataExists);
+    template <tessel::RowType T>
+    std::shared_ptr<T> Find(const std::function<bool(const T&)>& match);
+    template <tessel::RowType T>
+    std::vector<std::shared_ptr<T>> FindAll(const std::function<bool(const T&)>& match);
+
+    // Stores the row, giving it the table's highest id + 1 when its id is 0; the cache keeps the
+    // object itself. Returns the id given, or the table's highest id before the insert when the
+    // row brought its own.
+    template <tessel::RowType T>
+    int32_t AddRowData(const std::shared_ptr<T>& row);
+    // All rows in one batch (none stored when one fails); returns the last id given out.
+    template <tessel::RowType T>
+    int32_t AddTableData(const std::vector<std::shared_ptr<T>>& rows);
+    // Writes the row by its id; the cache then holds this object in place of the old one.
+    template <tessel::RowType T>
+    void UpdateRowData(const std::shared_ptr<T>& data);
+    // Row by row; stops at the first row without an id, the rows before it stay updated.
+    template <tessel::RowType T>
+    void UpdateTableData(const std::vector<std::shared_ptr<T>>& rows);
+    template <tessel::RowType T>
+    void DeleteRowData(const std::shared_ptr<T>& rowData);
+    template <tessel::RowType T>
+    void DeleteRowData(int32_t rowID);
+    // Row by row; stops at the first row without an id, the rows before it stay deleted.
+    template <tessel::RowType T>
+    void DeleteTableData(const std::vector<std::shared_ptr<T>>& rows);
+    // Every id in order, 0 included.
+    template <tessel::RowType T>
+    void DeleteTableData(const std::vector<int32_t>& dataIDs);
+
+private:
+    using RowTypeInfo = DataTypeRegistry::RowTypeInfo;
+
+    void RunStartup();
+    void ResetState();
+    void InitializeDatabaseInfo();
+    void DetectTables();
+    void UpdateDatabaseVariables();
+    void UpdateDatabaseStructure();
+    void LoadDatabaseData();
+    void ResetDataTableCache(const RowTypeInfo& type);
+    void CreateTable(const std::string& dataTypeName);
+    // The row types of the store's group in registration order.
+    std::vector<RowTypeInfo> RowTypes() const;
+    std::optional<RowTypeInfo> FindRowType(const std::string& tableName) const;
+
+    std::string StoredName(const std::string& name, bool isDirectCall) const;
+    void RequireVariablesTable() const;
+    std::optional<DataVariable> QueryVariable(const std::string& storedName);
+    void WriteVariable(const DataVariable& var, bool exists);
+    void UpdateVariableCache(std::shared_ptr<DataVariable> var);
+    [[noreturn]] static void ThrowUnknownVariableType(const std::type_info& type);
+
+    tessel::SQLiteConnection& Database() const;
+    void RequireWritable() const;
+    RowList* CacheOf(const std::string& tableName);
+    bool ReadsFromCache(const std::string& tableName);
+
+    template <tessel::RowType T>
+    static std::string TableName() {
+        return T::Schema().TableName();
+    }
+    template <tessel::RowType T>
+    static int32_t IdOf(const T& row) {
+        return static_cast<int32_t>(T::Schema().KeyOf(row));
+    }
+    template <tessel::RowType T>
+    static std::shared_ptr<T> AsRow(const std::shared_ptr<DataType>& row);
+    template <tessel::RowType T>
+    static std::string SelectAll();
+    template <tessel::RowType T>
+    static std::string KeyColumn();
+    template <tessel::RowType T>
+    int32_t GetLastID();
+    template <tessel::RowType T>
+    std::shared_ptr<T> GetRowFromCache(int32_t rowID, std::size_t* index = nullptr);
+    template <tessel::RowType T>
+    void DeleteRowFromCache(int32_t rowID);
+    template <tessel::RowType T>
+    void DeleteStored(const T& row);
+
+    tessel::Ref<DatabaseFile> file_;
+    tessel::SQLiteConnection* sqlite_ = nullptr;
+    TableMap tables_;
+    std::map<std::string, RowList> cache_;
+    std::unique_ptr<DBInfo> dbInfo_;
+};
+
+template <class T>
+void DataManager::SetVariable(const std::string& name, const T& value) {
+    using V = std::decay_t<T>;
+    // Characters are not numbers, although C++ counts them as integers (int8_t is signed char).
+    constexpr bool isCharacter = std::is_same_v<V, char> || std::is_same_v<V, wchar_t> ||
+                                 std::is_same_v<V, char8_t> || std::is_same_v<V, char16_t> ||
+                                 std::is_same_v<V, char32_t>;
+    RequireVariablesTable();
+    const std::optional<DataVariable> stored = QueryVariable(name);
+    auto record = std::make_shared<DataVariable>();
+    if (stored) {
+        *record = *stored;
+    } else {
+        record->name = name;
+    }
+    if constexpr (std::is_same_v<V, bool>) {
+        record->number = value ? 1.0f : 0.0f;
+    } else if constexpr (std::is_arithmetic_v<V> && !isCharacter) {
+        record->number = static_cast<float>(static_cast<double>(value));
+    } else if constexpr (std::is_array_v<T> && std::is_convertible_v<const T&, std::string_view>) {
+        record->text = std::string(std::string_view(value));
+    } else if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>) {
+        if (value == nullptr) {
+            ThrowUnknownVariableType(typeid(T));
+        }
+        record->text = std::string(value);
+    } else if constexpr (std::is_same_v<V, std::optional<std::string>>) {
+        if (!value) {
+            ThrowUnknownVariableType(typeid(T));
+        }
+        record->text = *value;
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        record->text = std::string(std::string_view(value));
+    } else {
+        ThrowUnknownVariableType(typeid(T));
+    }
+    WriteVariable(*record, stored.has_value());
+    UpdateVariableCache(std::move(record));
+}
+
+template <tessel::RowType T>
+std::shared_ptr<T> DataManager::AsRow(const std::shared_ptr<DataType>& row) {
+    auto typed = std::dynamic_pointer_cast<T>(row);
+    if (!typed) {
+        throw std::logic_error("the cache of table " + TableName<T>() + " holds rows of another type");
+    }
+    return typed;
+}
+
+template <tessel::RowType T>
+std::string DataManager::SelectAll() {
+    return "SELECT * FROM " + tessel::SQLiteConnection::QuoteIdentifier(TableName<T>());
+}
+
+template <tessel::RowType T>
+std::string DataManager::KeyColumn() {
+    const auto& schema = T::Schema();
+    if (!schema.KeyIndex()) {
+        throw std::logic_error("row type " + schema.TableName() + " has no id column");
+    }
+    return tessel::SQLiteConnection::QuoteIdentifier(schema.Columns()[*schema.KeyIndex()].name);
+}
+
+template <tessel::RowType T>
+std::vector<std::shared_ptr<T>> DataManager::GetTableData() {
+    std::vector<std::shared_ptr<T>> rows;
+    if (ReadsFromCache(TableName<T>())) {
+        for (const auto& row : *CacheOf(TableName<T>())) {
+            rows.push_back(AsRow<T>(row));
+        }
+        return rows;
+    }
+    for (T& row : Database().Query<T>(SelectAll<T>())) {
+        rows.push_back(std::make_shared<T>(std::move(row)));
+    }
+    return rows;
+}
+
+template <tessel::RowType T>
+std::shared_ptr<T> DataManager::GetRowData(int32_t rowID) {
+    const std::string notFound = "No row with ID " + std::to_string(rowID) + " in table " + TableName<T>();
+    if (ReadsFromCache(TableName<T>())) {
+        if (auto row = GetRowFromCache<T>(rowID)) {
+            return row;
+        }
+        throw DataManagerException(notFound, rowID);
+    }
+    auto row = Database().QueryFirst<T>(SelectAll<T>() + " WHERE " + KeyColumn<T>() + " = ?", rowID);
+    if (!row) {
+        throw DataManagerException(notFound, rowID);
+    }
+    return std::make_shared<T>(std::move(*row));
+}
+
+template <tessel::RowType T>
+std::shared_ptr<T> DataManager::GetRowData(int32_t rowID, bool& rowDataExists) {
+    rowDataExists = true;
+    try {
+        return GetRowData<T>(rowID);
+    } catch (const DataManagerException&) {
+        rowDataExists = false;
+        return nullptr;
+    }
+}
+
+template <tessel::RowType T>
+std::shared_ptr<T> DataManager::Find(const std::function<bool(const T&)>& match) {
+    for (auto& row : GetTableData<T>()) {
+        if (match(*row)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+template <tessel::RowType T>
+std::vector<std::shared_ptr<T>> DataManager::FindAll(const std::function<bool(const T&)>& match) {
+    std::vector<std::shared_ptr<T>> found;
+    for (auto& row : GetTableData<T>()) {
+        if (match(*row)) {
+            found.push_back(std::move(row));
+        }
+    }
+    return found;
+}
+
+template <tessel::RowType T>
+int32_t DataManager::GetLastID() {
+    const auto last = Database().QueryFirst<T>("SELECT " + KeyColumn<T>() + " FROM " +
+                                               tessel::SQLiteConnection::QuoteIdentifier(TableName<T>()) +
+                                               " ORDER BY " + KeyColumn<T>() + " DESC LIMIT 1");
+    return last ? IdOf(*last) : 0;
+}
+
+template <tessel::RowType T>
+std::shared_ptr<T> DataManager::GetRowFromCache(int32_t rowID, std::size_t* index) {
+    if (index != nullptr) {
+        *index = 0;
+    }
+    RowList* rows = CacheOf(TableName<T>());
+    if (rows == nullptr) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < rows->size(); ++i) {
+        auto row = AsRow<T>((*rows)[i]);
+        if (IdOf(*row) == rowID) {
+            if (index != nullptr) {
+                *index = i;
+            }
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+template <tessel::RowType T>
+void DataManager::DeleteRowFromCache(int32_t rowID) {
+    std::size_t index = 0;
+    if (GetRowFromCache<T>(rowID, &index)) {
+        RowList& rows = *CacheOf(TableName<T>());
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+template <tessel::RowType T>
+int32_t DataManager::AddRowData(const std::shared_ptr<T>& row) {
+    RequireWritable();
+    int32_t last = GetLastID<T>();
+    if (IdOf(*row) == 0) {
+        T::Schema().SetKey(*row, last + 1);
+        last = last + 1;
+    }
+    Database().Insert(*row);
+    if (RowList* rows = CacheOf(TableName<T>())) {
+        rows->push_back(row);
+    }
+    return last;
+}
+
+template <tessel::RowType T>
+int32_t DataManager::AddTableData(const std::vector<std::shared_ptr<T>>& rows) {
+    RequireWritable();
+    int32_t last = GetLastID<T>();
+    std::vector<std::size_t> given;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (IdOf(*rows[i]) == 0) {
+            T::Schema().SetKey(*rows[i], ++last);
+            given.push_back(i);
+        }
+    }
+    try {
+        tessel::SQLiteTransaction batch(Database());
+        for (const auto& row : rows) {
+            Database().Insert(*row);
+        }
+        batch.Commit();
+    } catch (...) {
+        // Nothing was stored, so no row keeps an id handed out here.
+        for (std::size_t i : given) {
+            T::Schema().SetKey(*rows[i], 0);
+        }
+        throw;
+    }
+    if (RowList* cached = CacheOf(TableName<T>())) {
+        cached->insert(cached->end(), rows.begin(), rows.end());
+    }
+    return last;
+}
+
+template <tessel::RowType T>
+void DataManager::UpdateRowData(const std::shared_ptr<T>& data) {
+    RequireWritable();
+    const int32_t rowID = IdOf(*data);
+    if (rowID == 0) {
+        throw DataManagerException("Row data must have ID for updating");
+    }
+    Database().Update(*data);
+    // A row the cache does not hold is not in the table either (the update changed nothing), so
+    // the cache is left as it is.
+    std::size_t index = 0;
+    if (GetRowFromCache<T>(rowID, &index)) {
+        (*CacheOf(TableName<T>()))[index] = data;
+    }
+}
+
+template <tessel::RowType T>
+void DataManager::UpdateTableData(const std::vector<std::shared_ptr<T>>& rows) {
+    RequireWritable();
+    for (const auto& row : rows) {
+        if (IdOf(*row) == 0) {
+            throw DataManagerException("Row data must have ID for updating");
+        }
+        UpdateRowData(row);
+    }
+}
+
+template <tessel::RowType T>
+void DataManager::DeleteStored(const T& row) {
+    Database().Delete(row);
+    DeleteRowFromCache<T>(IdOf(row));
+}
+
+template <tessel::RowType T>
+void DataManager::DeleteRowData(const std::shared_ptr<T>& rowData) {
+    RequireWritable();
+    if (IdOf(*rowData) == 0) {
+        throw DataManagerException("Row data must have ID for deleting");
+    }
+    DeleteStored(*rowData);
+}
+
+template <tessel::RowType T>
+void DataManager::DeleteRowData(int32_t rowID) {
+    RequireWritable();
+    if (rowID == 0) {
+        throw DataManagerException("Row data must have ID for deleting");
+    }
+    T empty;
+    T::Schema().SetKey(empty, rowID);
+    DeleteStored(empty);
+}
+
+template <tessel::RowType T>
+void DataManager::DeleteTableData(const std::vector<std::shared_ptr<T>>& rows) {
+    RequireWritable();
+    for (const auto& row : rows) {
+        if (IdOf(*row) == 0) {
+            throw DataManagerException("Row data must have ID for deleting");
+        }
+        DeleteStored(*row);
+    }
+}
+
+template <tessel::RowType T>
+void DataManager::DeleteTableData(const std::vector<int32_t>& dataIDs) {
+    RequireWritable();
+    for (int32_t rowID : dataIDs) {
+        T empty;
+        T::Schema().SetKey(empty, rowID);
+        DeleteStored(empty);
+    }
+}

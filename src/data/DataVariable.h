@@ -1,0 +1,22 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+#include "data/DataType.h"
+#include "engine/sqlite/RowSchema.h"
+
+// One named variable of the Variables table. Integers and booleans are held in number too
+// (a boolean as 1 or 0) and are truncated when read as integers.
+class DataVariable : public DataType {
+public:
+    std::string name;
+    float number = 0;
+    std::optional<std::string> text;
+    // text parsed as JSON; filled only on the copies GetVariable returns, never stored.
+    std::optional<nlohmann::json> node;
+
+    static const tessel::RowSchema<DataVariable>& Schema();
+};

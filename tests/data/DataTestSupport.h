@@ -1,0 +1,109 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/DatabaseFile.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Object.h"
+#include "engine/platform/Application.h"
+#include "engine/sqlite/SQLiteConnection.h"
+#include "support/EngineFixture.h"
+
+namespace data_test {
+
+// A fresh folder per test, removed with everything in it afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "cardrow-data-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An engine with its persistent data folder and its data folder in a temporary folder, and a way
+// to start stores on files there as the globals scene would.
+class DataFixture : public testing_support::EngineFixture {
+protected:
+    DataFixture() {
+        std::filesystem::create_directories(dataFolder);
+        tessel::Application::SetPersistentDataPath(folder.Path());
+        tessel::Application::SetDataPath(dataFolder);
+    }
+    ~DataFixture() override {
+        tessel::Application::SetPersistentDataPath("");
+        tessel::Application::SetDataPath("");
+    }
+
+    // Creates a store object with its file and lets it start, as a scene builder does.
+    DataManager& Start(const std::function<void(DataManager&, DatabaseFile&)>& configure,
+                       const std::string& objectName = "Store") {
+        tessel::Object* object = nullptr;
+        DataManager* store = nullptr;
+        {
+            tessel::Lifecycle::ConstructionScope scope;
+            object = &tessel::Object::Create(objectName);
+            auto& file = object->AddComponent<DatabaseFile>();
+            file.fileName = "store.bytes";
+            store = &object->AddComponent<DataManager>();
+            configure(*store, file);
+        }
+        stores.push_back(object);
+        return *store;
+    }
+
+    // Ends every store started so far, closing their files.
+    void StopAll() {
+        for (tessel::Object* object : stores) {
+            tessel::DestroyImmediate(*object);
+        }
+        stores.clear();
+    }
+
+    // A separate connection to a file of the persistent data folder, to look behind a store.
+    std::unique_ptr<tessel::SQLiteConnection> Inspect(const std::string& fileName = "store.bytes") {
+        return std::make_unique<tessel::SQLiteConnection>(folder / fileName,
+                                                          tessel::SQLiteOpenMode::ReadWrite);
+    }
+
+    TempFolder folder;
+    std::string dataFolder = folder / "installed";
+    std::vector<tessel::Object*> stores;
+};
+
+}  // namespace data_test

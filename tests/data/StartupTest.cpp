@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DataTestSupport.h"
+#include "TestRowTypes.h"
+#include "data/DataManager.h"
+#include "data/MetricsTypes/game_results.h"
+#include "engine/sqlite/SQLiteException.h"
+
+namespace {
+
+using data_test::DataFixture;
+
+class StartupTest : public DataFixture {
+protected:
+    StartupTest() { data_test::RegisterTestTypes(); }
+
+    DataManager& StartItems(const std::string& group, int version, bool caching = true) {
+        return Start([&](DataManager& store, DatabaseFile&) {
+            store.dataTypesNamespace = group;
+            store.dataBaseVersion = version;
+            store.enableDataCaching = caching;
+            store.dataVariablesDeclaration = {{"money", 10, ""}};
+        });
+    }
+
+    float StoredVersion() {
+        auto rows = Inspect()->QueryRows("SELECT number FROM _db_info WHERE name = 'db_version'");
+        return rows.empty() ? -1.0f : static_cast<float>(rows[0].Integer("number"));
+    }
+
+    // The whole schema and content of the file, to tell whether a start changed anything.
+    std::vector<std::string> Snapshot() {
+        auto db = Inspect();
+        std::vector<std::string> lines;
+        for (const auto& row : db->QueryRows("SELECT type, name, sql FROM sqlite_master ORDER BY name")) {
+            const std::string name = row.Text("name");
+            lines.push_back(row.Text("type") + " " + name + " " + row.Text("sql"));
+            if (row.Text("type") != "table") {
+                continue;
+            }
+            for (const auto& content :
+                 db->QueryRows("SELECT * FROM " + tessel::SQLiteConnection::QuoteIdentifier(name))) {
+                std::string line = "  ";
+                for (std::size_t i = 0; i < content.Size(); ++i) {
+                    line += content.Name(i) + "=" + content.Text(content.Name(i)) + ";";
+                }
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+    std::vector<std::string> TableNames() {
+        auto names = Inspect()->TableNames();
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(StartupTest, NewDatabaseGetsVersionVariablesAndOneTablePerRowType) {
+    DataManager& store = Start([](DataManager& s, DatabaseFile& f) {
+        f.fileName = "metrics.bytes";
+        s.dataTypesNamespace = "MetricsTypes";
+        s.enableDataCaching = true;
+        s.dataVariablesDeclaration = {{"money", 10, ""}, {"sound", 1, ""}};
+    });
+
+    auto db = Inspect("metrics.bytes");
+    EXPECT_EQ(db->QueryRows("SELECT number FROM _db_info WHERE name = 'db_version'")[0].Integer("number"), 1);
+    EXPECT_EQ(db->QueryRows("SELECT count(*) AS n FROM _db_info")[0].Integer("n"), 1);
+    EXPECT_EQ(db->QueryRows("SELECT count(*) AS n FROM Variables")[0].Integer("n"), 2);
+    EXPECT_EQ(
+        db->TableColumnNames("achievements_log"),
+        (std::vector<std::string>{"id", "game_id", "duration", "date", "prize", "player_id", "final_round"}));
+    EXPECT_EQ(db->TableColumnNames("game_results"),
+              (std::vector<std::string>{"id", "duration", "datetime", "rounds", "money", "is_win"}));
+
+    std::vector<std::string> detected;
+    for (const auto& [name, table] : store.tables()) {
+        detected.push_back(name);
+    }
+    std::sort(detected.begin(), detected.end());
+    EXPECT_EQ(detected,
+              (std::vector<std::string>{"Variables", "achievements_log", "game_results", "sqlite_sequence"}));
+    EXPECT_TRUE(store.cache().contains("Variables"));
+    EXPECT_TRUE(store.cache().contains("achievements_log"));
+    EXPECT_TRUE(store.cache().contains("game_results"));
+}
+
+TEST_F(StartupTest, DetectedColumnsComeFromTheTableInfoPragma) {
+    DataManager& store = StartItems("ItemsV1", 1);
+
+    const Table& items = store.tables().at("items");
+    ASSERT_EQ(items.columns.size(), 3u);
+    EXPECT_EQ(items.columns[0].name, "id");
+    EXPECT_EQ(items.columns[0].type, "INTEGER");
+    EXPECT_EQ(items.columns[0].pk, 1);
+    EXPECT_EQ(items.columns[2].name, "label");
+    EXPECT_EQ(items.columns[2].type, "TEXT");
+    EXPECT_EQ(items.columns[2].pk, 0);
+    // The pragma reports dflt_value, a name the field does not carry.
+    const Column& number = store.tables().at("Variables").columns[2];
+    EXPECT_EQ(number.name, "number");
+    EXPECT_EQ(number.dflt_vlaue, "");
+}
+
+TEST_F(StartupTest, SecondStartAtTheSameVersionChangesNothing) {
+    DataManager& store = StartItems("ItemsV1", 1);
+    auto row = std::make_shared<ItemsV1::items>();
+    row->amount = 4;
+    store.AddRowData(row);
+    Inspect()->Execute("CREATE TABLE foreign_rows (x INTEGER)");
+    const auto before = Snapshot();
+
+    StopAll();
+    StartItems("ItemsV1", 1);
+
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(StartupTest, VersionChangeRebuildsTablesKeepingRowsAndIds) {
+    DataManager& store = StartItems("ItemsV1", 1);
+    for (int id : {1, 2, 5}) {
+        auto row = std::make_shared<ItemsV1::items>();
+        row->id = id;
+        row->amount = id * 10;
+        row->label = "it's #" + std::to_string(id);
+        store.AddRowData(row);
+    }
+    Inspect()->Execute("INSERT INTO items (id, amount, label) VALUES (9, 90, NULL)");
+    const std::string sqlBefore =
+        Inspect()->QueryRows("SELECT sql FROM sqlite_master WHERE name = 'items'")[0].Text("sql");
+
+    StopAll();
+    DataManager& again = StartItems("ItemsV1", 2);
+
+    EXPECT_EQ(StoredVersion(), 2.0f);
+    const auto rows = again.GetTableData<ItemsV1::items>();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2]->id, 5);
+    EXPECT_EQ(rows[2]->amount, 50);
+    EXPECT_EQ(rows[2]->label, "it's #5");
+    EXPECT_EQ(rows[3]->id, 9);
+    EXPECT_TRUE(Inspect()->QueryRows("SELECT label FROM items WHERE id = 9")[0].Value(0) ==
+                tessel::SQLiteValue(nullptr));
+    EXPECT_EQ(Inspect()->QueryRows("SELECT sql FROM sqlite_master WHERE name = 'items'")[0].Text("sql"),
+              sqlBefore);
+    EXPECT_FALSE(Inspect()->TableExists("Old_items"));
+}
+
+TEST_F(StartupTest, NewShapeKeepsSharedColumnsAddsEmptyOnesAndLosesDroppedOnes) {
+    DataManager& store = StartItems("ItemsV1", 1);
+    auto row = std::make_shared<ItemsV1::items>();
+    row->amount = 7;
+    row->label = "gone";
+    store.AddRowData(row);
+
+    StopAll();
+    DataManager& again = StartItems("ItemsV2", 2);
+
+    const auto rows = again.GetTableData<ItemsV2::items>();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->id, 1);
+    EXPECT_EQ(rows[0]->amount, 7);
+    EXPECT_EQ(rows[0]->weight, 0);
+    EXPECT_EQ(rows[0]->tag, "");
+    EXPECT_EQ(Inspect()->TableColumnNames("items"),
+              (std::vector<std::string>{"id", "weight", "amount", "tag"}));
+    EXPECT_TRUE(Inspect()->QueryRows("SELECT weight FROM items")[0].Value(0) == tessel::SQLiteValue(nullptr));
+}
+
+TEST_F(StartupTest, ForeignTablesAreDroppedOnlyAtAVersionChange) {
+    StartItems("ItemsV1", 1);
+    Inspect()->Execute("CREATE TABLE \"odd \"\"name\" (x INTEGER)");
+    Inspect()->Execute("CREATE TABLE leftovers (x INTEGER)");
+    StopAll();
+    StartItems("ItemsV1", 1);
+    EXPECT_TRUE(Inspect()->TableExists("leftovers"));
+
+    StopAll();
+    StartItems("ItemsV1", 2);
+
+    EXPECT_EQ(TableNames(),
+              (std::vector<std::string>{"Variables", "_db_info", "items", "notes", "sqlite_sequence"}));
+}
+
+TEST_F(StartupTest, DowngradeIsTreatedLikeAnUpgrade) {
+    StartItems("ItemsV1", 3);
+    Inspect()->Execute("CREATE TABLE leftovers (x INTEGER)");
+    StopAll();
+
+    StartItems("ItemsV1", 2);
+
+    EXPECT_EQ(StoredVersion(), 2.0f);
+    EXPECT_FALSE(Inspect()->TableExists("leftovers"));
+}
+
+TEST_F(StartupTest, InterruptedVersionWriteChangesNothingAndTheNextStartMigrates) {
+    DataManager& store = StartItems("ItemsV1", 1);
+    auto row = std::make_shared<ItemsV1::items>();
+    row->amount = 3;
+    store.AddRowData(row);
+    Inspect()->Execute("CREATE TABLE leftovers (x INTEGER)");
+    // The last statement of the migration fails, after every table was rebuilt.
+    Inspect()->Execute(
+        "CREATE TRIGGER stop_version BEFORE UPDATE ON _db_info BEGIN SELECT RAISE(ABORT, 'stopped'); END");
+    const auto before = Snapshot();
+    StopAll();
+
+    StartItems("ItemsV2", 2);
+
+    EXPECT_TRUE(log->Contains("stopped"));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(Inspect()->TableExists("Old_items"));
+
+    StopAll();
+    Inspect()->Execute("DROP TRIGGER stop_version");
+    DataManager& again = StartItems("ItemsV2", 2);
+
+    EXPECT_EQ(StoredVersion(), 2.0f);
+    EXPECT_FALSE(Inspect()->TableExists("leftovers"));
+    ASSERT_EQ(again.GetTableData<ItemsV2::items>().size(), 1u);
+    EXPECT_EQ(again.GetTableData<ItemsV2::items>()[0]->amount, 3);
+}
+
+TEST_F(StartupTest, FailureInTheMiddleOfTheRebuildRollsEveryTableBack) {
+    StartItems("ItemsV1", 1);
+    StopAll();
+    // notes is rebuilt after items; its copy fails on an id that cannot be an integer key.
+    auto db = Inspect();
+    db->Execute("DROP TABLE notes");
+    db->Execute("CREATE TABLE notes (id TEXT, body TEXT)");
+    db->Execute("INSERT INTO notes VALUES ('not a number', 'x')");
+    db->Execute("INSERT INTO items (id, amount, label) VALUES (4, 40, 'kept')");
+    db.reset();
+    const auto before = Snapshot();
+
+    StartItems("ItemsV2", 2);
+
+    EXPECT_TRUE(log->Contains("datatype mismatch"));
+    EXPECT_EQ(Snapshot(), before);
+
+    StopAll();
+    Inspect()->Execute("UPDATE notes SET id = '8'");
+    DataManager& again = StartItems("ItemsV2", 2);
+
+    EXPECT_EQ(StoredVersion(), 2.0f);
+    EXPECT_EQ(again.GetRowData<ItemsV2::items>(4)->amount, 40);
+    EXPECT_EQ(again.GetRowData<ItemsV1::notes>(8)->body, "x");
+}
+
+TEST_F(StartupTest, StaleOldTableOfAnEarlierInstallationDoesNotBlockTheMigration) {
+    StartItems("ItemsV1", 1);
+    StopAll();
+    Inspect()->Execute("CREATE TABLE Old_items (id INTEGER, amount INTEGER)");
+
+    StartItems("ItemsV1", 2);
+
+    EXPECT_EQ(StoredVersion(), 2.0f);
+    EXPECT_EQ(TableNames(),
+              (std::vector<std::string>{"Variables", "_db_info", "items", "notes", "sqlite_sequence"}));
+}
+
+TEST_F(StartupTest, VersionTableWithoutAVersionRowGetsOne) {
+    {
+        tessel::SQLiteConnection db(folder / "store.bytes", tessel::SQLiteOpenMode::ReadWriteCreate);
+        db.Execute("CREATE TABLE _db_info ( name TEXT, number INTEGER, text TEXT )");
+        db.Execute("INSERT INTO _db_info VALUES ('author', 0, 'someone')");
+    }
+
+    StartItems("ItemsV1", 1);
+
+    EXPECT_EQ(StoredVersion(), 1.0f);
+    EXPECT_EQ(Inspect()->QueryRows("SELECT count(*) AS n FROM _db_info")[0].Integer("n"), 2);
+}
+
+TEST_F(StartupTest, VariablesTableCreatedAtTheCurrentVersionWorksAtOnce) {
+    StartItems("ItemsV1", 1);
+    StopAll();
+    Inspect()->Execute("DROP TABLE Variables");
+
+    DataManager& again = StartItems("ItemsV1", 1);
+
+    EXPECT_EQ(again.GetVariable("money").number, 10.0f);
+}
+
+TEST_F(StartupTest, ReadOnlyStoreOnlyEnsuresTheVersionTable) {
+    {
+        tessel::SQLiteConnection db(folder / "store.bytes", tessel::SQLiteOpenMode::ReadWriteCreate);
+        db.Execute("CREATE TABLE items (id INTEGER PRIMARY KEY, amount INTEGER, label TEXT)");
+        db.Execute("INSERT INTO items VALUES (1, 5, 'a')");
+        db.Execute("CREATE TABLE leftovers (x INTEGER)");
+    }
+
+    DataManager& store = Start([](DataManager& s, DatabaseFile&) {
+        s.dataTypesNamespace = "ItemsV1";
+        s.dataBaseVersion = 4;
+        s.isReadOnly = true;
+        s.enableDataCaching = true;
+        s.dataVariablesDeclaration = {{"money", 1, ""}};
+    });
+
+    EXPECT_EQ(StoredVersion(), 0.0f);
+    EXPECT_EQ(TableNames(), (std::vector<std::string>{"_db_info", "items", "leftovers"}));
+    EXPECT_EQ(store.GetTableData<ItemsV1::items>().size(), 1u);
+    EXPECT_FALSE(store.cache().contains("Variables"));
+}
+
+TEST_F(StartupTest, WithoutCachingNoCacheExists) {
+    DataManager& store = StartItems("ItemsV1", 1, false);
+    EXPECT_TRUE(store.cache().empty());
+}
+
+TEST_F(StartupTest, ConfigurationErrorsStopTheStartUp) {
+    Start([](DataManager&, DatabaseFile&) {});
+    EXPECT_TRUE(log->Contains("Namespace of data types required"));
+
+    Start([](DataManager& s, DatabaseFile&) { s.dataTypesNamespace = "NoSuchTypes"; });
+    EXPECT_TRUE(log->Contains("No data types registered in namespace 'NoSuchTypes'"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "store.bytes"));
+}
+
+TEST_F(StartupTest, DamagedWorkingFileIsKeptBesideAndANewOneStarted) {
+    const std::string garbage(4096, 'x');
+    data_test::WriteFile(folder / "store.bytes", garbage);
+
+    DataManager& store = StartItems("ItemsV1", 1);
+
+    EXPECT_EQ(store.GetVariable("money").number, 10.0f);
+    std::vector<std::string> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("store.bytes.corrupt-", 0) == 0) {
+            aside.push_back(name);
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(data_test::ReadFile(folder / aside[0]), garbage);
+    EXPECT_TRUE(log->Contains("Database file '" + (folder / "store.bytes") + "' is damaged"));
+    EXPECT_TRUE(log->Contains("kept it as '" + (folder / aside[0]) + "' and started a new one"));
+
+    // The next start finds a good file and leaves the kept one alone.
+    StopAll();
+    log->Clear();
+    StartItems("ItemsV1", 1);
+    EXPECT_FALSE(log->Contains("damaged"));
+}
+
+TEST_F(StartupTest, MissingInstalledFileIsAClearErrorAndTheStoreRefusesWork) {
+    DataManager& store = Start([](DataManager& s, DatabaseFile& f) {
+        f.fileName = "texts.bytes";
+        f.location = DatabaseLocation::InstalledData;
+        f.access = DatabaseAccess::ReadOnly;
+        s.dataTypesNamespace = "L10nTypes";
+        s.isReadOnly = true;
+        s.enableDataCaching = true;
+    });
+
+    EXPECT_TRUE(log->Contains("Database file '" + dataFolder + "/texts.bytes' cannot be used"));
+    EXPECT_EQ(store.sqlite(), nullptr);
+    EXPECT_THROW(store.GetTableData<MetricsTypes::game_results>(), DataManagerException);
+    EXPECT_THROW(store.GetVariable("money"), DataManagerException);
+}
+
+TEST_F(StartupTest, InstalledFileIsReadWhereItIsWithoutAWorkingCopy) {
+    {
+        tessel::SQLiteConnection db(dataFolder + "/texts.bytes", tessel::SQLiteOpenMode::ReadWriteCreate);
+        db.Execute("CREATE TABLE items (id INTEGER PRIMARY KEY, amount INTEGER, label TEXT)");
+        db.Execute("INSERT INTO items VALUES (3, 5, 'shipped')");
+    }
+    const auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    };
+    const auto before = files();
+
+    DataManager& store = Start([](DataManager& s, DatabaseFile& f) {
+        f.fileName = "texts.bytes";
+        f.location = DatabaseLocation::InstalledData;
+        f.access = DatabaseAccess::ReadOnly;
+        s.dataTypesNamespace = "ItemsV1";
+        s.isReadOnly = true;
+        s.enableDataCaching = true;
+    });
+
+    EXPECT_EQ(store.GetRowData<ItemsV1::items>(3)->label, "shipped");
+    EXPECT_EQ(files(), before);
+    tessel::SQLiteConnection db(dataFolder + "/texts.bytes", tessel::SQLiteOpenMode::ReadOnly);
+    EXPECT_FALSE(db.TableExists("_db_info"));
+}
+
+TEST_F(StartupTest, ShippedDatabaseIsCopiedIntoAMissingWorkingFileOnly) {
+    {
+        tessel::SQLiteConnection db(dataFolder + "/shipped.bytes", tessel::SQLiteOpenMode::ReadWriteCreate);
+        db.Execute("CREATE TABLE items (id INTEGER PRIMARY KEY, amount INTEGER, label TEXT)");
+        db.Execute("INSERT INTO items VALUES (2, 6, 'from the package')");
+    }
+    auto configure = [](DataManager& s, DatabaseFile& f) {
+        f.shippedFileName = "shipped.bytes";
+        s.dataTypesNamespace = "ItemsV1";
+        s.enableDataCaching = true;
+    };
+    DataManager& store = Start(configure);
+    EXPECT_EQ(store.GetRowData<ItemsV1::items>(2)->label, "from the package");
+    store.DeleteRowData<ItemsV1::items>(2);
+
+    StopAll();
+    DataManager& again = Start(configure);
+
+    EXPECT_TRUE(again.GetTableData<ItemsV1::items>().empty());
+}
+
+}  // namespace
