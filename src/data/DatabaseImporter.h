@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+// Copies the metrics database of an earlier installation into "metrics.bytes" when there is none
+// yet, then loads the scene "Main". Runs once, on its first frame; it must run before the metrics
+// store opens its file. An existing "metrics.bytes" is never replaced.
+class DatabaseImporter : public tessel::Behaviour {
+public:
+    // Where the first installations kept their database.
+    std::string legacyDatabasePath = "/data/data/ru.tarnwell.quillet/app_data/data.db";
+
+    void Start() override;
+
+private:
+    // Logs whether source exists and copies it when no metrics file exists yet.
+    void ImportFrom(const std::string& source, const std::string& label, const std::string& metricsPath);
+};
