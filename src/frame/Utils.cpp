@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Screen.h"
 #include "frame/RecordTypeRegistry.h"
 
 namespace Vare {
@@ -151,7 +152,9 @@ tessel::Color Utils::ColorHexToRGB(const std::string& hexColor) {
     return color;
 }
 
-void Utils::ScaleAdaptive(tessel::Transform& transform, int screenWidth, int screenHeight) {
+void Utils::ScaleAdaptive(tessel::Transform& transform) {
+    const int screenWidth = tessel::Screen::width();
+    const int screenHeight = tessel::Screen::height();
     tessel::Debug::Log(std::to_string(screenHeight) + " x " + std::to_string(screenWidth));
     const float ratio = static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
     // Bands share their borders; applied in order, the later band wins on a border.

@@ -47,8 +47,8 @@ public:
     // Reads "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a basic colour name; clear (all 0) otherwise.
     static tessel::Color ColorHexToRGB(const std::string& hexColor);
 
-    // Shrinks a UI element on wide screens by the ratio height / width; logs "height x width".
-    static void ScaleAdaptive(tessel::Transform& transform, int screenWidth, int screenHeight);
+    // Shrinks a UI element on wide screens by the screen's ratio height / width; logs "height x width".
+    static void ScaleAdaptive(tessel::Transform& transform);
     // Cover scaling of an image's rectangle to a canvas's rectangle; nothing unless both are given.
     static void adjustImageSize(tessel::Object* image, tessel::Object* Canvas);
 

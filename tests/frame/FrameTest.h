@@ -13,20 +13,11 @@
 #include "engine/platform/TempFolder.h"
 #include "engine/scene/SceneManager.h"
 
-// One engine on the fixed clock per test, a captured log and a data folder of its own.
+// One engine on the fixed clock per test, a captured log and a data folder of its own. The engine
+// exists before the members of a derived fixture are made, so they may create objects.
 class FrameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tessel::Application::ResetToDefaults();
-        tessel::Application::SetPersistentDataPath(temp / "data");
-        tessel::SceneManager::ForgetRegistrations();
-        log = std::make_shared<tessel::CaptureSink>();
-        tessel::Debug::ClearSinks();
-        tessel::Debug::AddSink(log);
-        engine = std::make_unique<tessel::Engine>();
-    }
-
-    void TearDown() override {
+    ~FrameTest() override {
         engine.reset();
         tessel::SceneManager::ForgetRegistrations();
         tessel::Debug::ClearSinks();
@@ -68,6 +59,17 @@ protected:
     }
 
     TempFolder temp;
-    std::shared_ptr<tessel::CaptureSink> log;
-    std::unique_ptr<tessel::Engine> engine;
+    std::shared_ptr<tessel::CaptureSink> log = PrepareEnvironment(temp);
+    std::unique_ptr<tessel::Engine> engine = std::make_unique<tessel::Engine>();
+
+private:
+    static std::shared_ptr<tessel::CaptureSink> PrepareEnvironment(const TempFolder& folder) {
+        tessel::Application::ResetToDefaults();
+        tessel::Application::SetPersistentDataPath(folder / "data");
+        tessel::SceneManager::ForgetRegistrations();
+        auto capture = std::make_shared<tessel::CaptureSink>();
+        tessel::Debug::ClearSinks();
+        tessel::Debug::AddSink(capture);
+        return capture;
+    }
 };

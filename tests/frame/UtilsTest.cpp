@@ -9,6 +9,7 @@
 #include "FrameTest.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Screen.h"
 
 namespace {
 
@@ -133,7 +134,10 @@ TEST(UtilsColorTest, ColorHexToRGBReadsHtmlForms) {
     }
 }
 
-class UtilsSceneTest : public FrameTest {};
+class UtilsSceneTest : public FrameTest {
+protected:
+    ~UtilsSceneTest() override { tessel::Screen::SetSize(1920, 1080); }
+};
 
 TEST_F(UtilsSceneTest, ScaleAdaptiveAppliesTheLastBandHoldingTheRatio) {
     const struct {
@@ -156,14 +160,16 @@ TEST_F(UtilsSceneTest, ScaleAdaptiveAppliesTheLastBandHoldingTheRatio) {
     for (const auto& c : cases) {
         tessel::Object& object = tessel::Object::CreateUI("Panel");
         object.transform().SetLocalScale({2, 3, 4});
-        Utils::ScaleAdaptive(object.transform(), c.width, c.height);
+        tessel::Screen::SetSize(c.width, c.height);
+        Utils::ScaleAdaptive(object.transform());
         EXPECT_EQ(object.transform().localScale(), c.expected) << c.width << " x " << c.height;
     }
 }
 
 TEST_F(UtilsSceneTest, ScaleAdaptiveLogsHeightByWidth) {
     tessel::Object& object = tessel::Object::CreateUI("Panel");
-    Utils::ScaleAdaptive(object.transform(), 1920, 1080);
+    tessel::Screen::SetSize(1920, 1080);
+    Utils::ScaleAdaptive(object.transform());
     EXPECT_EQ(Lines(), std::vector<std::string>{"1080 x 1920"});
 }
 

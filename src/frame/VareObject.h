@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Rect.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "frame/VareBehavior.h"
+
+namespace tessel {
+class Button;
+class RawImage;
+class Animation;
+class Animator;
+class Mask;
+class ParticleSystem;
+}  // namespace tessel
+
+class ScrollTable;
+class SpritesCollection;
+
+// Attached to interface objects: cached access to the parts that animations and windows touch most,
+// and a map of its descendants as VareObjects. An accessor asks the object again while its answer
+// is empty or destroyed, and never adds a component.
+class VareObject : public VareBehavior {
+public:
+    // Every descendant of a node by name as a VareObject (one is added to each descendant that has
+    // none); the same last-wins order as VareBehavior::Children.
+    class VareChildren : public std::unordered_map<std::string, tessel::Ref<VareObject>> {
+    public:
+        tessel::Ref<tessel::Transform> transform;
+
+        explicit VareChildren(tessel::Transform& transform);
+        // Adds what was added below the node since; entries are replaced, never removed.
+        void Update();
+        void ExtractChildren(tessel::Transform& transform);
+    };
+
+    tessel::RectTransform* rectTransform();
+    // The rectangle of rectTransform in its own space; empty without one.
+    tessel::Rect rect();
+    tessel::CanvasGroup* canvasGroup() { return Cached(_canvasGroup); }
+    tessel::Image* image() { return Cached(_image); }
+    tessel::Text* textMesh() { return Cached(_textMesh); }
+
+    // Parts the engine does not have yet: always empty until it does.
+    tessel::Button* button() { return nullptr; }
+    tessel::RawImage* rawImage() { return nullptr; }
+    tessel::Animation* animation() { return nullptr; }
+    tessel::Animator* animator() { return nullptr; }
+    tessel::Mask* mask() { return nullptr; }
+    tessel::ParticleSystem* particleSystem() { return nullptr; }
+    // Game components that do not exist yet: always empty until they do.
+    ScrollTable* scrollTable() { return nullptr; }
+    SpritesCollection* spritesCollection() { return nullptr; }
+
+    // The descendant map of VareObjects, built on first use (it hides VareBehavior::children).
+    VareChildren& children();
+
+private:
+    template <typename T>
+    T* Cached(tessel::Ref<T>& cache) {
+        if (T* alive = cache.get()) {
+            return alive;
+        }
+        cache = GetComponent<T>();
+        return cache.get();
+    }
+
+    std::unique_ptr<VareChildren> _children;
+    tessel::Ref<tessel::RectTransform> _rectTransform;
+    tessel::Ref<tessel::CanvasGroup> _canvasGroup;
+    tessel::Ref<tessel::Image> _image;
+    tessel::Ref<tessel::Text> _textMesh;
+};
