@@ -22,12 +22,12 @@
 #include "data/DataVariableInitializer.h"
 #include "data/DatabaseFile.h"
 #include "data/Table.h"
-#include "engine/core/Behaviour.h"
 #include "engine/sqlite/RowLayout.h"
 #include "engine/sqlite/RowSchema.h"
 #include "engine/sqlite/RowTypeInfo.h"
 #include "engine/sqlite/SQLiteConnection.h"
 #include "engine/sqlite/SQLiteTransaction.h"
+#include "frame/VareBehavior.h"
 
 // One data store over one SQLite database: named variables, and typed tables of the row types of
 // its group, optionally cached in memory. It opens the DatabaseFile on its object when created,
@@ -37,7 +37,7 @@
 // No statement carries outside text: variable names and ids are bound parameters, and table and
 // column names come only from registered row types (quoted) or from the database's own catalogue.
 // Main thread only.
-class DataManager : public tessel::Behaviour {
+class DataManager : public VareBehavior {
 public:
     // Table names compared as SQLite does, without regard to ASCII case.
     struct NameLess {

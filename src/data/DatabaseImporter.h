@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/core/Behaviour.h"
+#include "frame/VareBehavior.h"
 
 // Copies the metrics database of an earlier installation into "metrics.bytes" when there is none
 // yet, then loads the scene "Main". Runs once, on its first frame; it must run before the metrics
 // store opens its file. An existing "metrics.bytes" is never replaced.
-class DatabaseImporter : public tessel::Behaviour {
+class DatabaseImporter : public VareBehavior {
 public:
     // Where the first installations kept their database.
     std::string legacyDatabasePath = "/data/data/ru.tarnwell.quillet/app_data/data.db";
