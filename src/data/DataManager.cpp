@@ -1,6 +1,7 @@
 #include "data/DataManager.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "data/DBInfoRow.h"
 #include "engine/core/Debug.h"
@@ -55,7 +56,9 @@ void DataManager::Awake() {
     } catch (const tessel::SQLiteException& error) {
         const std::string path = file_->Path();
         if (!error.IsDamagedFile() || !file_->CanReplaceDamaged()) {
-            tessel::Debug::LogError("Database file '" + path + "' cannot be used: " + error.Message());
+            tessel::Debug::LogError(std::filesystem::exists(path)
+                                        ? "Database file '" + path + "' cannot be used: " + error.Message()
+                                        : "Database file '" + path + "' is missing");
             throw;
         }
         // The player's file is kept for a later rescue rather than deleted or retried for ever.

@@ -360,10 +360,30 @@ TEST_F(StartupTest, MissingInstalledFileIsAClearErrorAndTheStoreRefusesWork) {
         s.enableDataCaching = true;
     });
 
-    EXPECT_TRUE(log->Contains("Database file '" + dataFolder + "/texts.bytes' cannot be used"));
+    EXPECT_TRUE(log->Contains("Database file '" + dataFolder + "/texts.bytes' is missing"));
     EXPECT_EQ(store.sqlite(), nullptr);
     EXPECT_THROW(store.GetTableData<MetricsTypes::game_results>(), DataManagerException);
     EXPECT_THROW(store.GetVariable("money"), DataManagerException);
+}
+
+TEST_F(StartupTest, DamagedInstalledFileIsReportedAndLeftInPlace) {
+    data_test::WriteFile(dataFolder + "/texts.bytes", std::string(2048, 'z'));
+
+    DataManager& store = Start([](DataManager& s, DatabaseFile& f) {
+        f.fileName = "texts.bytes";
+        f.location = DatabaseLocation::InstalledData;
+        f.access = DatabaseAccess::ReadOnly;
+        s.dataTypesNamespace = "L10nTypes";
+        s.isReadOnly = true;
+    });
+
+    EXPECT_TRUE(log->Contains("Database file '" + dataFolder +
+                              "/texts.bytes' cannot be used: file is not a database"));
+    EXPECT_EQ(data_test::ReadFile(dataFolder + "/texts.bytes"), std::string(2048, 'z'));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dataFolder), std::filesystem::directory_iterator()),
+        1);
+    EXPECT_EQ(store.sqlite(), nullptr);
 }
 
 TEST_F(StartupTest, InstalledFileIsReadWhereItIsWithoutAWorkingCopy) {
