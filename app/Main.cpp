@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "scenes/Scenes.h"
 
 using namespace tessel;
 
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     options.clock = ClockKind::Fixed;
     options.fixedStep = 1.0 / cl->fps;
     Engine engine(options);
+    RegisterScenes();
+    SceneManager::LoadScene("Globals");
 
     if (cl->frames) {
         engine.RunFrames(*cl->frames);

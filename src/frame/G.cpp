@@ -1,0 +1,5 @@
+#include "frame/G.h"
+
+#include "frame/Global.h"
+
+tessel::Ref<Global> G::O;

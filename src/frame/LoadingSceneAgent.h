@@ -1,0 +1,6 @@
+#pragma once
+
+#include "frame/VareBehavior.h"
+
+// Marks the loading scene.
+class LoadingSceneAgent : public VareBehavior {};

@@ -1,0 +1,52 @@
+#include "engine/core/Object.h"
+#include "engine/ui/Camera.h"
+#include "frame/DoNotDestroy.h"
+#include "frame/EventsServer.h"
+#include "frame/Global.h"
+#include "frame/LockRemover.h"
+#include "frame/PlayerEventHost.h"
+#include "frame/SceneLoader.h"
+#include "frame/Settings.h"
+#include "frame/TestEventHost.h"
+#include "frame/Variables.h"
+#include "frame/onGlobalsLoaded.h"
+#include "scenes/DataStores.h"
+#include "scenes/Scenes.h"
+
+using tessel::Object;
+
+void BuildGlobalsScene(tessel::Scene&) {
+    Object& root = Object::Create("Globals");
+    Global& global = root.AddComponent<Global>();
+    root.AddComponent<DoNotDestroy>();
+    root.AddComponent<LockRemover>();
+    global.Settings = root.AddComponent<Settings>();
+    global.Variables = root.AddComponent<Variables>();
+
+    DataStores stores = DataStores::Build(root.transform());
+    global.Dictionary = stores.dictionary;
+    global.Metrics = stores.metrics;
+
+    Object& camera = Object::Create("Camera", &root.transform());
+    camera.tag = "MainCamera";
+    global.camera = camera.AddComponent<tessel::Camera>();
+
+    Object& events = Object::Create("EventsServer", &root.transform());
+    global.EventsServer = events.AddComponent<EventsServer>();
+    // Nothing raises these yet; the hosts name where the events are declared.
+    events.AddComponent<PlayerEventHost>("frame/PlayerEvent.h");
+    events.AddComponent<TestEventHost>("frame/TestEvent.h");
+
+    Object& loaderObject = Object::Create("SceneLoader", &root.transform());
+    SceneLoader& loader = loaderObject.AddComponent<SceneLoader>();
+    loader.loadingSceneName = "LoadingScene";
+    loader.delayBeforHideLoadingScene = 0.5f;
+    global.SceneLoader = loader;
+
+    // Last, so that every manager above has had its first frame when the menu is asked for.
+    Object& startUp = Object::Create("StartUp", &root.transform());
+    auto& next = startUp.AddComponent<onGlobalsLoaded>();
+    next.scenesIndexes[0] = "Globals";
+    next.scenesIndexes[1] = "Menu";
+    next.nextSceneIndex = SceneIndex::Scene1;
+}

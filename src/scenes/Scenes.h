@@ -1,0 +1,15 @@
+#pragma once
+
+namespace tessel {
+class Scene;
+}
+
+// Registers every scene of the game with the engine under its name.
+void RegisterScenes();
+
+// The persistent managers: registry, settings, event server, scene loader and the start-up step.
+void BuildGlobalsScene(tessel::Scene& scene);
+// The loading screen shown by the scene loader, with the load's progress.
+void BuildLoadingScene(tessel::Scene& scene);
+// The main menu.
+void BuildMenuScene(tessel::Scene& scene);
