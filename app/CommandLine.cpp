@@ -8,8 +8,9 @@ namespace cardrow {
 namespace {
 
 // Options the game will offer once their features exist; refused until then.
-const std::set<std::string> kNotYetAvailable = {"--autoplay",   "--matches", "--lang",
-                                                "--screenshot", "--at",      "--size"};
+const std::set<std::string> kNotYetAvailable = {"--autoplay", "--matches", "--lang"};
+
+constexpr int kMaxFrameSide = 16384;
 
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -17,11 +18,33 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "1280x720": whole numbers from 1 to kMaxFrameSide either side of an x.
+bool ParseSize(const std::string& text, FrameSize& out) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) {
+        return false;
+    }
+    FrameSize s;
+    if (!ParseNumber(text.substr(0, x), s.width) || !ParseNumber(text.substr(x + 1), s.height)) {
+        return false;
+    }
+    if (s.width < 1 || s.height < 1 || s.width > kMaxFrameSide || s.height > kMaxFrameSide) {
+        return false;
+    }
+    out = s;
+    return true;
+}
+
 }  // namespace
 
 const char* Usage() {
     return "usage: cardrow [--headless] [--seconds S | --frames N] [--fps N] [--seed S] [--data-dir DIR]\n"
+           "               [--screenshot FILE.png --at S] [--size WxH]\n"
            "  --headless     run without a window on a fixed-step virtual clock\n"
+           "  --screenshot F with --headless: draw the frame at --at S seconds of game time offscreen,\n"
+           "                 write it to F as a PNG and exit\n"
+           "  --at S         game time of the screenshot\n"
+           "  --size WxH     size of the screenshot (default 1920x1080) or of the window (1280x720)\n"
            "  --seconds S    stop after S seconds of game time\n"
            "  --frames N     stop after N frames\n"
            "  --fps N        frames a second of the headless clock (default 60)\n"
@@ -56,6 +79,36 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.seconds = s;
+        } else if (arg == "--at") {
+            double s = 0;
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(v, s) || s < 0) {
+                error = "option '--at' needs a number of seconds, not '" + v + "'";
+                return std::nullopt;
+            }
+            cl.at = s;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            if (v.empty()) {
+                error = "option '--screenshot' needs a file name";
+                return std::nullopt;
+            }
+            cl.screenshot = v;
+        } else if (arg == "--size") {
+            FrameSize s;
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            if (!ParseSize(v, s)) {
+                error = "option '--size' needs WIDTHxHEIGHT in pixels (1 to " +
+                        std::to_string(kMaxFrameSide) + "), such as 1280x720, not '" + v + "'";
+                return std::nullopt;
+            }
+            cl.size = s;
         } else if (arg == "--frames" || arg == "--fps") {
             int n = 0;
             if (!value(v)) {
@@ -99,6 +152,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (cl.seconds && cl.frames) {
         error = "options '--seconds' and '--frames' exclude each other";
+        return std::nullopt;
+    }
+    if (cl.screenshot && !cl.headless) {
+        error = "option '--screenshot' needs '--headless' (press F12 in the window instead)";
+        return std::nullopt;
+    }
+    if (cl.screenshot.has_value() != cl.at.has_value()) {
+        error = cl.screenshot ? "option '--screenshot' needs '--at SECONDS'"
+                              : "option '--at' needs '--screenshot FILE'";
+        return std::nullopt;
+    }
+    if (cl.screenshot && (cl.seconds || cl.frames)) {
+        error = "option '--screenshot' ends the run at '--at'; leave out '--seconds' and '--frames'";
         return std::nullopt;
     }
     return cl;

@@ -6,6 +6,11 @@
 
 namespace cardrow {
 
+struct FrameSize {
+    int width = 0;
+    int height = 0;
+};
+
 // What the command line asked for.
 struct CommandLine {
     bool headless = false;
@@ -13,7 +18,10 @@ struct CommandLine {
     std::optional<int> frames;
     std::optional<unsigned> seed;
     std::optional<std::string> dataDir;
-    int fps = 60;  // frames a second of the headless virtual clock
+    std::optional<std::string> screenshot;  // PNG to write, headless only
+    std::optional<double> at;               // game time of the screenshot's frame
+    std::optional<FrameSize> size;          // screenshot size, or the window's size
+    int fps = 60;                           // frames a second of the headless virtual clock
     bool help = false;
 };
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ScreenshotRunner.h"
+#include "app/WindowRunner.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -12,6 +14,15 @@
 #include "scenes/Scenes.h"
 
 using namespace tessel;
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "cardrow: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,10 +36,6 @@ int main(int argc, char** argv) {
         std::printf("%s", cardrow::Usage());
         return 0;
     }
-    if (!cl->headless) {
-        std::fprintf(stderr, "cardrow: the window is not available yet; run with --headless\n");
-        return 2;
-    }
     if (cl->dataDir) {
         Application::SetPersistentDataPath(*cl->dataDir);
     }
@@ -40,14 +47,34 @@ int main(int argc, char** argv) {
         Debug::AddSink(fileSink);
     }
 
+    // Backends first, so a missing font or display stops the start before any game code runs.
+    std::unique_ptr<cardrow::WindowRunner> window;
+    std::unique_ptr<cardrow::ScreenshotRunner> screenshot;
+    if (!cl->headless) {
+        window = cardrow::WindowRunner::Open(*cl, error);
+        if (!window) {
+            return Fail(error);
+        }
+    } else if (cl->screenshot) {
+        screenshot = cardrow::ScreenshotRunner::Open(*cl, error);
+        if (!screenshot) {
+            return Fail(error);
+        }
+    }
+
     EngineOptions options;
-    options.clock = ClockKind::Fixed;
+    options.clock = window ? ClockKind::Real : ClockKind::Fixed;
     options.fixedStep = 1.0 / cl->fps;
     Engine engine(options);
     RegisterScenes();
     SceneManager::LoadScene("Globals");
 
-    if (cl->frames) {
+    int code = 0;
+    if (window) {
+        code = window->Run(engine);
+    } else if (screenshot) {
+        code = screenshot->Run(engine, error);
+    } else if (cl->frames) {
         engine.RunFrames(*cl->frames);
     } else if (cl->seconds) {
         engine.RunSeconds(*cl->seconds);
@@ -57,5 +84,8 @@ int main(int argc, char** argv) {
         }
     }
     engine.NotifyQuit();
+    if (code != 0) {
+        return Fail(error);
+    }
     return 0;
 }

@@ -130,8 +130,14 @@ std::shared_ptr<Font> Font::Find(const std::string& settingPath) {
             return Open(p);
         }
     }
-    throw NotFound("font not found: tried " + Joined(paths) +
-                   " (install fonts-dejavu-core or set CARDROW_FONT to a .ttf file)");
+    const char* env = std::getenv("CARDROW_FONT");
+    std::string hint;
+    if (settingPath.empty()) {
+        hint = env != nullptr && *env != '\0'
+                   ? " (the file CARDROW_FONT names)"
+                   : " (install fonts-dejavu-core or set CARDROW_FONT to a .ttf file)";
+    }
+    throw NotFound("font not found: tried " + Joined(paths) + hint);
 }
 
 const std::string& Font::path() const {

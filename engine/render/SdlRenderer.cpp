@@ -6,6 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Debug.h"
+
 namespace tessel {
 
 namespace {
@@ -36,6 +38,10 @@ SdlRenderer::SdlRenderer(const std::string& title, Size windowSize) {
         throw std::runtime_error("cannot draw into the window: " + reason);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        Debug::Log(std::string("Window drawn by SDL's ") + info.name + " renderer");
+    }
 }
 
 SdlRenderer::~SdlRenderer() {

@@ -1,0 +1,145 @@
+#include "app/WindowRunner.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextureFile.h"
+#include "engine/ui/Screen.h"
+
+using namespace tessel;
+
+namespace cardrow {
+
+namespace {
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string ScreenshotName() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return std::string("screenshot-") + stamp + ".png";
+}
+
+}  // namespace
+
+WindowRunner::WindowRunner(FrameSize size) : window_("Cardrow", {size.width, size.height}) {}
+
+std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine, std::string& error) {
+    std::shared_ptr<Font> font;
+    try {
+        font = Font::Find();
+    } catch (const Font::NotFound& e) {
+        error = e.what();
+        return nullptr;
+    }
+    std::unique_ptr<WindowRunner> runner;
+    try {
+        runner.reset(new WindowRunner(commandLine.size.value_or(FrameSize{1280, 720})));
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        return nullptr;
+    }
+    runner->window_.SetFont(font);
+    Renderer::Size out = runner->window_.outputSize();
+    Screen::SetSize(out.width, out.height);
+    if (int rate = runner->window_.displayRefreshRate(); rate > 0) {
+        Application::SetRefreshRate(rate);
+    }
+    return runner;
+}
+
+int WindowRunner::Run(Engine& engine) {
+    engine.SetRenderHook([this] {
+        if (events_.paused()) {
+            return;
+        }
+        canvases_.DrawFrame(window_.outputSize());
+        if (screenshotAsked_) {
+            screenshotAsked_ = false;
+            SaveScreenshot();
+        }
+        window_.EndFrame();
+    });
+    while (!Application::quitRequested()) {
+        double frameStart = Now();
+        SdlEventPump::Report report = events_.Pump();
+        if (report.pausedChanged) {
+            engine.SetApplicationPaused(report.paused);
+        }
+        if (report.displayChanged) {
+            if (int rate = window_.displayRefreshRate(); rate > 0) {
+                Application::SetRefreshRate(rate);
+            }
+        }
+        screenshotAsked_ = screenshotAsked_ || report.screenshotKey;
+        ApplyDisplaySettings();
+        Renderer::Size out = window_.outputSize();
+        Screen::SetSize(out.width, out.height);
+        engine.Step();
+        WaitForNextFrame(frameStart);
+    }
+    engine.SetRenderHook(nullptr);
+    return 0;
+}
+
+void WindowRunner::ApplyDisplaySettings() {
+    int count = Application::vSyncCount();
+    if (count != vSyncCount_) {
+        vSyncCount_ = count;
+        vSyncApplied_ = window_.SetVSync(count);
+        if (!vSyncApplied_ && count > 0) {
+            Debug::LogWarning(
+                "The display driver refused vertical synchronisation; pacing frames by the clock");
+        }
+    }
+}
+
+void WindowRunner::WaitForNextFrame(double frameStart) const {
+    if (events_.paused()) {
+        // Nothing is drawn; no need to spin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return;
+    }
+    double period = 0;
+    if (vSyncCount_ > 0) {
+        // Presenting waits for the display; the clock only catches drivers that do not wait (no
+        // vertical blank under a virtual display), a little early so it never costs a refresh.
+        int rate = Application::refreshRate() > 0 ? Application::refreshRate() : 60;
+        period = (vSyncApplied_ ? 0.9 : 1.0) * vSyncCount_ / rate;
+    } else if (int target = Application::targetFrameRate(); target > 0) {
+        period = 1.0 / target;
+    }
+    if (period <= 0) {
+        return;
+    }
+    double end = frameStart + period;
+    double left = end - Now();
+    if (left > 0.002) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
+    }
+    while (Now() < end) {
+        std::this_thread::yield();
+    }
+}
+
+void WindowRunner::SaveScreenshot() {
+    std::string path = Application::persistentDataPath() + "/" + ScreenshotName();
+    std::string error;
+    if (TextureFile::SavePng(window_.ReadPixels(), path, &error)) {
+        Debug::Log("Screenshot written to " + path);
+    } else {
+        Debug::LogError("Screenshot failed: " + error);
+    }
+}
+
+}  // namespace cardrow

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/SdlEventPump.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace tessel {
+class Engine;
+}
+
+namespace cardrow {
+
+// The desktop window: real clock, SDL events turned into pointer samples, window size into the
+// Screen, F12 into a screenshot in the data folder, closing the window into a quit.
+class WindowRunner {
+public:
+    // Finds the font and opens the window; null with error set when either fails.
+    static std::unique_ptr<WindowRunner> Open(const CommandLine& commandLine, std::string& error);
+
+    // Runs frames until the application quits; returns the process exit code.
+    int Run(tessel::Engine& engine);
+
+private:
+    explicit WindowRunner(FrameSize size);
+
+    void ApplyDisplaySettings();
+    void SaveScreenshot();
+    void WaitForNextFrame(double frameStart) const;
+
+    tessel::SdlRenderer window_;
+    tessel::CanvasRenderer canvases_{window_};
+    tessel::SdlEventPump events_{window_};
+    bool screenshotAsked_ = false;
+    int vSyncCount_ = -1;  // as last applied to the window
+    bool vSyncApplied_ = false;
+};
+
+}  // namespace cardrow

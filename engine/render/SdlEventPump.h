@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Vector2.h"
+#include "engine/render/Renderer.h"
+
+union SDL_Event;
+
+namespace tessel {
+
+class SdlRenderer;
+
+// Takes the SDL events queued for a window and hands them to the engine: the mouse (left button) and
+// the first finger on the screen become pointer samples for the EventSystem, a close request becomes
+// Application::Quit. What the window's owner acts on itself is reported back.
+class SdlEventPump {
+public:
+    // What one Pump saw, besides what it handed over.
+    struct Report {
+        bool screenshotKey = false;   // F12 went down
+        bool pausedChanged = false;   // the application went to the background or came back
+        bool paused = false;          // the state after the change
+        bool displayChanged = false;  // the window moved to another display
+    };
+
+    explicit SdlEventPump(const SdlRenderer& window) : window_(window) {}
+
+    Report Pump();
+    // True while the window is minimized or the application is in the background.
+    bool paused() const { return paused_; }
+
+    // A window point (y down, in window units) as a screen pixel (y up, in drawable pixels).
+    static Vector2 WindowToScreen(Vector2 windowPoint, Renderer::Size window, Renderer::Size drawable);
+    // A touch position (0 to 1 across the window, y down) as a screen pixel.
+    static Vector2 TouchToScreen(Vector2 touch, Renderer::Size drawable);
+
+private:
+    void Handle(const SDL_Event& event, Report& report);
+    void HandlePointer(const SDL_Event& event);
+    void SetPaused(bool paused, Report& report);
+
+    const SdlRenderer& window_;
+    bool pressed_ = false;
+    std::optional<long long> finger_;  // the touch that drives the pointer
+    bool paused_ = false;
+};
+
+}  // namespace tessel

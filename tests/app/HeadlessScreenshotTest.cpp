@@ -1,0 +1,150 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/TextureFile.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors;  // what the program wrote to stderr
+};
+
+// Runs the game binary with the arguments (an argument vector, no shell) and an optional
+// environment addition, and waits for it.
+Outcome RunCardrow(const std::vector<std::string>& args, const std::string& env = "") {
+    std::string binary = std::string(CARDROW_BINARY_DIR) + "/cardrow";
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return {};
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDERR_FILENO);
+        int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        close(pipeFds[0]);
+        if (!env.empty()) {
+            putenv(const_cast<char*>(env.c_str()));
+        }
+        std::vector<char*> argv;
+        argv.push_back(binary.data());
+        for (const auto& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    Outcome out;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+        out.errors.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+class HeadlessScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder =
+            std::filesystem::path(::testing::TempDir()) /
+            ("cardrow-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        data = (folder / "data").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+    std::string data;
+};
+
+TEST_F(HeadlessScreenshotTest, WritesThePngOfTheFrameAndExitsCleanly) {
+    struct Case {
+        std::vector<std::string> size;
+        int width, height;
+    };
+    for (const Case& c : {Case{{}, 1920, 1080}, Case{{"--size", "320x200"}, 320, 200}}) {
+        std::string shot = (folder / "shot.png").string();
+        std::vector<std::string> args = {"--headless", "--screenshot", shot, "--at",
+                                         "0.5",        "--data-dir",   data};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        Outcome out = RunCardrow(args);
+        ASSERT_EQ(out.exitCode, 0) << out.errors;
+        std::string error;
+        auto png = tessel::TextureFile::Load(shot, &error);
+        ASSERT_NE(png, nullptr) << error;
+        EXPECT_EQ(png->width, c.width);
+        EXPECT_EQ(png->height, c.height);
+        std::filesystem::remove(shot);
+    }
+}
+
+TEST_F(HeadlessScreenshotTest, BadRequestsAreClearErrorsWithExitCodeTwo) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string env;
+        std::string message;
+    };
+    std::string shot = (folder / "x.png").string();
+    const Case cases[] = {
+        {"bad_size",
+         {"--headless", "--screenshot", shot, "--at", "1", "--size", "wide"},
+         "",
+         "'--size' needs WIDTHxHEIGHT"},
+        {"zero_size",
+         {"--headless", "--screenshot", shot, "--at", "1", "--size", "0x10"},
+         "",
+         "'--size' needs WIDTHxHEIGHT"},
+        {"missing_folder",
+         {"--headless", "--screenshot", (folder / "none" / "x.png").string(), "--at", "1"},
+         "",
+         "no folder"},
+        {"target_is_folder",
+         {"--headless", "--screenshot", folder.string(), "--at", "1"},
+         "",
+         "it is a folder"},
+        {"no_time", {"--headless", "--screenshot", shot}, "", "needs '--at SECONDS'"},
+        {"time_alone", {"--headless", "--at", "2"}, "", "needs '--screenshot FILE'"},
+        {"negative_time", {"--headless", "--screenshot", shot, "--at", "-1"}, "", "'--at' needs a number"},
+        {"windowed", {"--screenshot", shot, "--at", "1"}, "", "needs '--headless'"},
+        {"missing_font",
+         {"--headless", "--screenshot", shot, "--at", "1"},
+         "CARDROW_FONT=/no/such/font.ttf",
+         "font not found: tried /no/such/font.ttf"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", data});
+        Outcome out = RunCardrow(args, c.env);
+        EXPECT_EQ(out.exitCode, 2) << c.name << ": " << out.errors;
+        EXPECT_NE(out.errors.find(c.message), std::string::npos) << c.name << ": " << out.errors;
+        EXPECT_FALSE(std::filesystem::exists(shot)) << c.name;
+    }
+}
+
+TEST_F(HeadlessScreenshotTest, UnwritableFileFailsAfterTheRun) {
+    if (!std::filesystem::is_directory("/proc/self")) {
+        GTEST_SKIP() << "needs /proc, a folder nobody can create files in";
+    }
+    Outcome out = RunCardrow(
+        {"--headless", "--screenshot", "/proc/cardrow-shot.png", "--at", "0.1", "--data-dir", data});
+    EXPECT_EQ(out.exitCode, 2) << out.errors;
+    EXPECT_NE(out.errors.find("cannot write /proc/cardrow-shot.png"), std::string::npos) << out.errors;
+}
+
+}  // namespace
