@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "data/L10nTypes/Bot_groups.h"
+#include "data/L10nTypes/Generic.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/platform/TempFolder.h"
 #include "engine/sqlite/SQLiteConnection.h"
@@ -84,27 +86,38 @@ protected:
     std::string outPath = folder / "localization.bytes";
 };
 
-TEST_F(L10nGeneratorTest, WritesTablesWithEveryLanguageColumnAndTheVersionRow) {
+std::vector<std::string> ColumnNames(const tessel::RowLayout& layout) {
+    std::vector<std::string> names;
+    for (const auto& column : layout.Columns()) {
+        names.push_back(column.name);
+    }
+    return names;
+}
+
+TEST_F(L10nGeneratorTest, WritesTheTablesOfTheRowTypesAndTheVersionRow) {
     const auto result = Run(kGoodGeneric, kGoodBots);
     ASSERT_EQ(result.status, 0) << result.errors;
 
     tessel::SQLiteConnection db(outPath, tessel::SQLiteOpenMode::ReadOnly);
     const auto version = db.QueryRows("SELECT number FROM _db_info WHERE name = 'db_version'");
     ASSERT_EQ(version.size(), 1u);
+    EXPECT_EQ(version[0].Integer("number"), 1);
+    EXPECT_EQ(db.TableColumnNames("Generic"), ColumnNames(L10nTypes::Generic::Schema()));
+    EXPECT_EQ(db.TableColumnNames("Bot_groups"), ColumnNames(L10nTypes::Bot_groups::Schema()));
+    // One text column per language but Hindi, besides id (and key).
+    EXPECT_EQ(db.TableColumnNames("Bot_groups").size(), 1u + tessel::kSystemLanguageCount - 1);
+}
 
-    std::vector<std::string> languageColumns;
-    for (int i = 0; i < tessel::kSystemLanguageCount; ++i) {
-        const auto language = static_cast<tessel::SystemLanguage>(i);
-        if (language != tessel::SystemLanguage::Hindi) {
-            languageColumns.push_back(tessel::SystemLanguageName(language));
-        }
-    }
-    auto genericColumns = languageColumns;
-    genericColumns.insert(genericColumns.begin(), "id");
-    genericColumns.push_back("key");
-    EXPECT_EQ(db.TableColumnNames("Generic"), genericColumns);
-    languageColumns.insert(languageColumns.begin(), "id");
-    EXPECT_EQ(db.TableColumnNames("Bot_groups"), languageColumns);
+TEST_F(L10nGeneratorTest, WritesTheVersionItIsGiven) {
+    WriteFile(genericPath, kGoodGeneric);
+    WriteFile(botsPath, kGoodBots);
+    ASSERT_EQ(RunWith({kTool, "--generic", genericPath, "--bot-groups", botsPath, "--out", outPath,
+                       "--db-version", "7"})
+                  .status,
+              0);
+    tessel::SQLiteConnection db(outPath, tessel::SQLiteOpenMode::ReadOnly);
+    EXPECT_EQ(db.QueryRows("SELECT number FROM _db_info WHERE name = 'db_version'").at(0).Integer("number"),
+              7);
 }
 
 TEST_F(L10nGeneratorTest, NumbersGenericRowsInFileOrderAndDecodesEscapes) {
