@@ -4,19 +4,19 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Rect.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frame/VareBehavior.h"
 
 namespace tessel {
-class Button;
 class RawImage;
 class Animation;
-class Animator;
 class Mask;
 class ParticleSystem;
 }  // namespace tessel
@@ -47,17 +47,17 @@ public:
     tessel::CanvasGroup* canvasGroup() { return Cached(_canvasGroup); }
     tessel::Image* image() { return Cached(_image); }
     tessel::Text* textMesh() { return Cached(_textMesh); }
+    tessel::Animator* animator() { return Cached(_animator); }
+    tessel::Button* button() { return Cached(_button); }
+    ScrollTable* scrollTable();
+    SpritesCollection* spritesCollection();
 
-    // Parts the engine does not have yet: always empty until it does.
-    tessel::Button* button() { return nullptr; }
+    // Parts the engine does not have (raw-texture images, clip players without a state machine,
+    // masks, particles): always empty until it does.
     tessel::RawImage* rawImage() { return nullptr; }
     tessel::Animation* animation() { return nullptr; }
-    tessel::Animator* animator() { return nullptr; }
     tessel::Mask* mask() { return nullptr; }
     tessel::ParticleSystem* particleSystem() { return nullptr; }
-    // Game components that do not exist yet: always empty until they do.
-    ScrollTable* scrollTable() { return nullptr; }
-    SpritesCollection* spritesCollection() { return nullptr; }
 
     // The descendant map of VareObjects, built on first use (it hides VareBehavior::children).
     VareChildren& children();
@@ -77,4 +77,8 @@ private:
     tessel::Ref<tessel::CanvasGroup> _canvasGroup;
     tessel::Ref<tessel::Image> _image;
     tessel::Ref<tessel::Text> _textMesh;
+    tessel::Ref<tessel::Animator> _animator;
+    tessel::Ref<tessel::Button> _button;
+    tessel::Ref<ScrollTable> _scrollTable;
+    tessel::Ref<SpritesCollection> _spritesCollection;
 };

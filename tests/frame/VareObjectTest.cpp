@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "FrameTest.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/ScrollTable.h"
+#include "ui/SpritesCollection.h"
 
 namespace {
 
@@ -47,6 +51,21 @@ TEST_F(VareObjectTest, AccessorsAskAgainWhileEmptyAndNeverAdd) {
     EXPECT_EQ(vare.image(), nullptr) << "a destroyed part counts as empty";
     auto& replacement = root.AddComponent<tessel::Image>();
     EXPECT_EQ(vare.image(), &replacement);
+
+    EXPECT_EQ(vare.button(), nullptr);
+    EXPECT_EQ(vare.animator(), nullptr);
+    EXPECT_EQ(vare.spritesCollection(), nullptr);
+    auto& button = root.AddComponent<tessel::Button>();
+    auto& animator = root.AddComponent<tessel::Animator>();
+    auto& sprites = root.AddComponent<SpritesCollection>();
+    EXPECT_EQ(vare.button(), &button);
+    EXPECT_EQ(vare.animator(), &animator);
+    EXPECT_EQ(vare.spritesCollection(), &sprites);
+    EXPECT_EQ(vare.scrollTable(), nullptr);
+
+    Object& table = Object::CreateUI("Table", &root.transform());
+    auto& scroll = table.AddComponent<ScrollTable>();
+    EXPECT_EQ(scroll.scrollTable(), &scroll) << "a ScrollTable is its own VareObject";
 
     Object& label = Object::CreateUI("Label", &root.transform());
     auto& text = label.AddComponent<tessel::Text>();
