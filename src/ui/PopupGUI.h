@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/Prefab.h"
+#include "engine/ui/Text.h"
+#include "ui/PopupController.h"
+
+// The popup factory of a scene: opens windows as copies of their templates under container, and
+// shows the achievement banner.
+class PopupGUI : public tessel::Behaviour {
+public:
+    tessel::Prefab settingsWindow;
+    tessel::Prefab rulesWindow;
+    tessel::Prefab roundOverWindow;
+    tessel::Prefab gameOverWindow;
+    tessel::Prefab exitConfirmationWindow;
+    tessel::Prefab statsWindow;
+    tessel::Ref<tessel::Animator> achievmentBlock;
+    tessel::Ref<tessel::Text> achievmentText;
+    tessel::Ref<tessel::Text> achievmentScore;
+    tessel::Ref<tessel::Transform> container;
+
+    // Each opens a new copy of its template and returns the copy's controller. An empty template or
+    // one without a PopupController is an error (std::invalid_argument, std::logic_error).
+    PopupController& ShowSettingsPopup();
+    PopupController& ShowRulesPopup();
+    PopupController& ShowRoundOverPopup();
+    PopupController& ShowGameOverPopup();
+    PopupController& ShowExitConfirmationPopup();
+    PopupController& ShowStatsPopup();
+    // Fills the banner's labels and plays its "AchievementAni" state.
+    void ShowAchievment(const std::string& text, std::int32_t score);
+    tessel::Ref<tessel::Transform> getContainer() const { return container; }
+
+    // Gives a camera-less canvas on this object the scene's main camera.
+    void Awake() override;
+
+private:
+    PopupController& Open(const tessel::Prefab& windowTemplate);
+};
