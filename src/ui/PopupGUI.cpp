@@ -4,6 +4,8 @@
 
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "frame/G.h"
+#include "frame/Global.h"
 
 PopupController& PopupGUI::Open(const tessel::Prefab& windowTemplate) {
     tessel::Object& window = tessel::Instantiate(windowTemplate, container.get());
@@ -51,5 +53,11 @@ void PopupGUI::Awake() {
     tessel::Canvas* canvas = GetComponent<tessel::Canvas>();
     if (canvas != nullptr && !canvas->worldCamera) {
         canvas->worldCamera = tessel::Camera::main();
+    }
+}
+
+void PopupGUI::Start() {
+    if (Global* registry = G::O.get()) {
+        registry->popupGUI = this;
     }
 }

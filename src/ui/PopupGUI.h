@@ -12,7 +12,7 @@
 #include "ui/PopupController.h"
 
 // The popup factory of a scene: opens windows as copies of their templates under container, and
-// shows the achievement banner.
+// shows the achievement banner. Registers itself as G::O->popupGUI on its first frame.
 class PopupGUI : public tessel::Behaviour {
 public:
     tessel::Prefab settingsWindow;
@@ -40,6 +40,8 @@ public:
 
     // Gives a camera-less canvas on this object the scene's main camera.
     void Awake() override;
+    // Replaces the previous scene's factory in the registry.
+    void Start() override;
 
 private:
     PopupController& Open(const tessel::Prefab& windowTemplate);

@@ -10,6 +10,8 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "frame/G.h"
+#include "frame/Global.h"
 #include "scenes/WindowAnimations.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGUI.h"
@@ -184,6 +186,17 @@ TEST_F(PopupTest, AchievementBannerShowsTextAndScore) {
     EXPECT_FLOAT_EQ(banner.GetComponent<CanvasGroup>()->alpha, 0.0f);
     EXPECT_TRUE(banner.activeSelf()) << "the banner is neither created nor destroyed";
     EXPECT_EQ(factory->getContainer().get(), factory->container.get());
+}
+
+TEST_F(PopupTest, FactoryRegistersItselfOnItsFirstFrameReplacingThePreviousOne) {
+    Global& registry = Object::Create("Globals").AddComponent<Global>();
+    ASSERT_EQ(G::O.get(), &registry);
+    Frames(1);
+    EXPECT_EQ(registry.popupGUI.get(), factory);
+    PopupGUI& next = Object::CreateUI("Next").AddComponent<PopupGUI>();
+    EXPECT_EQ(registry.popupGUI.get(), factory) << "still the previous factory before the first frame";
+    Frames(1);
+    EXPECT_EQ(registry.popupGUI.get(), &next);
 }
 
 TEST_F(PopupTest, CanvasWithoutCameraGetsTheMainCamera) {
