@@ -42,6 +42,16 @@ Rect ToFrame(const Rect& screen, int frameHeight) {
             screen.height};
 }
 
+// The part of the image's sprite that is drawn, in texture pixels from the top-left.
+Rect SpriteSource(const Image& image) {
+    const Sprite& sprite = *image.sprite;
+    Rect part = image.SpriteFraction();
+    // Sprite rectangles count from the texture's top; fractions from the sprite's bottom.
+    return {sprite.rect.x + part.x * sprite.rect.width,
+            sprite.rect.y + (1 - part.y - part.height) * sprite.rect.height, part.width * sprite.rect.width,
+            part.height * sprite.rect.height};
+}
+
 TextLayout::Horizontal HorizontalOf(TextAnchor anchor) {
     return static_cast<TextLayout::Horizontal>(static_cast<int>(anchor) % 3);
 }
@@ -166,6 +176,10 @@ void CanvasRenderer::DrawImage(const Image& image, const Canvas& root) {
         s.blur = shadow->size * unit;
         s.color = shadow->color;
         s.color.a *= color.a;
+        if (image.sprite && image.sprite->texture) {
+            s.shape = image.sprite->texture;
+            s.shapeSource = SpriteSource(image);
+        }
         renderer_.DrawShadow(s);
     }
 
@@ -175,11 +189,7 @@ void CanvasRenderer::DrawImage(const Image& image, const Canvas& root) {
     const auto* modifier = EnabledOn<ColorModifier>(image.gameObject());
     if (image.sprite && image.sprite->texture) {
         const Sprite& sprite = *image.sprite;
-        Rect part = image.SpriteFraction();
-        // Sprite rectangles count from the texture's top; fractions from the sprite's bottom.
-        q.source = Rect(sprite.rect.x + part.x * sprite.rect.width,
-                        sprite.rect.y + (1 - part.y - part.height) * sprite.rect.height,
-                        part.width * sprite.rect.width, part.height * sprite.rect.height);
+        q.source = SpriteSource(image);
         q.texture = sprite.texture;
         if (modifier != nullptr) {
             q.texture = RecolouredTexture(sprite.texture, q.source, color, *modifier);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/render/ShadowMaskCache.h"
 #include "engine/render/TextRunCache.h"
 
 namespace tessel {
@@ -46,7 +47,8 @@ std::vector<float> FadeSamples(float extent, float blur) {
 
 }  // namespace
 
-Renderer::Renderer() : textCache_(std::make_unique<TextRunCache>()) {}
+Renderer::Renderer()
+    : textCache_(std::make_unique<TextRunCache>()), shadowMasks_(std::make_unique<ShadowMaskCache>()) {}
 
 Renderer::~Renderer() = default;
 
@@ -58,6 +60,7 @@ void Renderer::SetFont(std::shared_ptr<Font> font) {
 
 void Renderer::EndFrame() {
     textCache_->EndFrame();
+    shadowMasks_->EndFrame();
 }
 
 void Renderer::DrawQuad(const Quad& quad) {
@@ -153,9 +156,32 @@ void Renderer::DrawShadow(const Shadow& shadow) {
     if (width <= 0 || height <= 0 || shadow.color.a <= 0) {
         return;
     }
+    float blur = std::max(shadow.blur, 0.0f);
+    if (shadow.shape && shadow.shape->width > 0 && shadow.shape->height > 0) {
+        Rect src = shadow.shapeSource;
+        if (src.width <= 0 || src.height <= 0) {
+            src =
+                Rect(0, 0, static_cast<float>(shadow.shape->width), static_cast<float>(shadow.shape->height));
+        }
+        Vector2 texelX = (c[1] - c[0]) / src.width;
+        Vector2 texelY = (c[3] - c[0]) / src.height;
+        float pixelsPerTexel = std::max(Length(texelY), 1e-6f);
+        // Three box passes of half the blur reach about as far as the rectangle's fade.
+        int radius = std::max(1, static_cast<int>(std::lround(blur / 2 / pixelsPerTexel)));
+        auto mask = shadowMasks_->Get(shadow.shape, src, radius);
+        if (mask.texture) {
+            auto pad = static_cast<float>(mask.padding);
+            Quad q;
+            q.texture = mask.texture;
+            q.color = shadow.color;
+            q.corners = {c[0] - texelX * pad - texelY * pad, c[1] + texelX * pad - texelY * pad,
+                         c[2] + texelX * pad + texelY * pad, c[3] - texelX * pad + texelY * pad};
+            DrawQuad(q);
+            return;
+        }
+    }
     Vector2 right = (c[1] - c[0]) / width;
     Vector2 down = (c[3] - c[0]) / height;
-    float blur = std::max(shadow.blur, 0.0f);
     auto xs = FadeSamples(width, blur);
     auto ys = FadeSamples(height, blur);
     std::vector<Vertex> vertices;

@@ -15,6 +15,7 @@
 
 namespace tessel {
 
+class ShadowMaskCache;
 class TextRunCache;
 
 // Draws frames into a grid of pixels. Positions are in pixels of the frame, origin at the top-left
@@ -54,12 +55,15 @@ public:
         float opacity = 1.0f;
     };
 
-    // The soft shadow of a rectangle (already moved by its offset): full colour inside, fading to
-    // nothing over blur pixels on either side of each edge.
+    // The soft shadow of a shape (already moved by its offset): full colour inside, fading to
+    // nothing over about blur pixels on either side of its edges. The shape is the rectangle, or
+    // with a shape texture the alpha of its region stretched over the corners.
     struct Shadow {
         std::array<Vector2, 4> corners;
         float blur = 8;
         Color color = Color(0, 0, 0, 0.5f);
+        std::shared_ptr<const Texture2D> shape;
+        Rect shapeSource;  // texture pixels, origin top-left; empty: all of it
     };
 
     struct Size {
@@ -104,6 +108,7 @@ protected:
 private:
     std::shared_ptr<Font> font_;
     std::unique_ptr<TextRunCache> textCache_;
+    std::unique_ptr<ShadowMaskCache> shadowMasks_;
     Size frame_;
     std::optional<Rect> clip_;
     bool missingFontLogged_ = false;

@@ -193,6 +193,20 @@ TEST_F(CanvasRendererTest, ShadowIsDrawnBehindItsImageSoftAndOffset) {
         ExpectNear(s.corners[i], q.corners[i] + Vector2{0, 10});
     }
     EXPECT_NEAR(s.color.a, 0.85882354f * 0.5f, 1e-5);
+    EXPECT_EQ(s.shape, nullptr);  // a plain image casts its rectangle
+
+    auto texture = std::make_shared<Texture2D>();
+    texture->width = 8;
+    texture->height = 8;
+    texture->pixels.assign(8 * 8 * 4, 255);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = texture;
+    sprite->rect = Rect(4, 0, 4, 8);
+    card.sprite = sprite;
+    Draw();
+    const auto shaped = null.calls()[0].shadow;
+    EXPECT_EQ(shaped.shape, texture);
+    EXPECT_EQ(shaped.shapeSource, Rect(4, 0, 4, 8));
 
     shadow.SetEnabled(false);
     Draw();

@@ -333,6 +333,59 @@ TEST_F(SoftwareRendererShadowTest, TurnedShadowFollowsTheShape) {
     EXPECT_EQ(AlphaAt(55, 55), 0);     // the unturned square's corner
 }
 
+// A 40 x 40 texture holding an opaque disc on a transparent ground.
+std::shared_ptr<Texture2D> Disc() {
+    auto t = std::make_shared<Texture2D>();
+    t->width = 40;
+    t->height = 40;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            float dx = static_cast<float>(x) + 0.5f - 20;
+            float dy = static_cast<float>(y) + 0.5f - 20;
+            uint8_t a = dx * dx + dy * dy <= 18 * 18 ? 255 : 0;
+            t->pixels.insert(t->pixels.end(), {0, 0, 0, a});
+        }
+    }
+    return t;
+}
+
+TEST_F(SoftwareRendererShadowTest, ShapedShadowFollowsTheSpritesAlpha) {
+    Begin(200, 200, Color::white());
+    Renderer::Shadow s;
+    s.corners = Box(50, 50, 100, 100);
+    s.blur = 10;
+    s.color = Color(0, 0, 0, 1);
+    s.shape = Disc();
+    r.DrawShadow(s);
+    EXPECT_GT(AlphaAt(100, 100), 250);  // the disc's centre
+    EXPECT_EQ(AlphaAt(55, 55), 0);      // the square's corner, outside the disc
+    EXPECT_EQ(AlphaAt(100, 34), 0);     // beyond the fade
+    int intermediate = 0;
+    for (int y = 60; y >= 40; --y) {
+        int a = AlphaAt(100, y);
+        intermediate += (a > 10 && a < 245) ? 1 : 0;
+    }
+    EXPECT_GE(intermediate, 6);
+}
+
+TEST_F(SoftwareRendererShadowTest, OpaqueShapeCastsTheRectanglesShadow) {
+    Begin(200, 200, Color::white());
+    DrawShadow(Box(50, 50, 100, 100), 12);
+    Texture2D plain = r.ReadPixels();
+    auto opaque = std::make_shared<Texture2D>();
+    opaque->width = 4;
+    opaque->height = 4;
+    opaque->pixels.assign(64, 255);
+    Begin(200, 200, Color::white());
+    Renderer::Shadow s;
+    s.corners = Box(50, 50, 100, 100);
+    s.blur = 12;
+    s.color = Color(0, 0, 0, 1);
+    s.shape = opaque;
+    r.DrawShadow(s);
+    EXPECT_EQ(r.ReadPixels().pixels, plain.pixels);
+}
+
 TEST_F(SoftwareRendererShadowTest, ZeroBlurIsHardEdged) {
     Begin(100, 100, Color::white());
     DrawShadow(Box(20, 20, 40, 40), 0);
