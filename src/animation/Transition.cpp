@@ -21,7 +21,7 @@ using tessel::WaitForSeconds;
 
 TransitionEventList Transition::startEvent;
 TransitionEventList Transition::completedEvent;
-const float Transition::timeStep = 0.01f;
+float Transition::timeStep = 0.01f;
 
 namespace {
 

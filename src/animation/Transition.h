@@ -40,7 +40,7 @@ public:
     static TransitionEventList startEvent;
     static TransitionEventList completedEvent;
     // Game time between two steps of every routine.
-    static const float timeStep;
+    static float timeStep;
 
     // Feeds the listener the value moving from startValue to finishValue, with the elapsed time.
     static tessel::Routine Any(float startValue, float finishValue, float time,
