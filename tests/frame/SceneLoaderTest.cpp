@@ -14,6 +14,9 @@ const std::string kPrefix = "<b>SceneLoader</b>: ";
 
 class SceneLoaderTest : public GlobalsFixture {
 protected:
+    // The engine goes after this fixture's members: it must not call back into them.
+    ~SceneLoaderTest() override { SceneManager::sceneUnloaded().RemoveListener(unloadWatch); }
+
     // Globals loaded with a loading scene and the given delay; records changes and unloads.
     void LoadWithLoadingScene(float delay, const std::string& loadingScene = "LoadingScene") {
         LoadGlobals([=](Object&, SceneLoader& sceneLoader) {
@@ -28,7 +31,7 @@ protected:
             changes.push_back(from + " > " + to);
             changedAt = tessel::Time::timeAsDouble();
         });
-        SceneManager::sceneUnloaded().AddListener([this](tessel::Scene& scene) {
+        unloadWatch = SceneManager::sceneUnloaded().AddListener([this](tessel::Scene& scene) {
             if (scene.name() == "LoadingScene") {
                 loadingSceneUnloadedAt = tessel::Time::timeAsDouble();
             }
@@ -57,6 +60,7 @@ protected:
     std::vector<std::string> changes;
     double changedAt = -1;
     double loadingSceneUnloadedAt = -1;
+    tessel::ListenerId unloadWatch;
 };
 
 TEST_F(SceneLoaderTest, LoadingScenePathLogsInOrderAndHidesAfterTheDelay) {
