@@ -109,6 +109,22 @@ TEST_F(SdlRendererTest, SmallerFrameIsStretchedToTheWindow) {
     EXPECT_EQ(ColourOf(At(frame, 20, 10)), (Rgb{0, 0, 0}));
 }
 
+TEST_F(SdlRendererTest, ClipRectangleLimitsDrawing) {
+    r->BeginFrame(64, 48, Color::black());
+    r->SetClipRect(Rect(10, 10, 20, 10));
+    Renderer::Quad q;
+    q.corners = {Vector2{0, 0}, Vector2{64, 0}, Vector2{64, 48}, Vector2{0, 48}};
+    q.color = Color(0, 0, 1);
+    r->DrawQuad(q);
+    Texture2D frame = r->ReadPixels();
+    r->EndFrame();
+    EXPECT_EQ(ColourOf(At(frame, 10, 10)), (Rgb{0, 0, 255}));
+    EXPECT_EQ(ColourOf(At(frame, 29, 19)), (Rgb{0, 0, 255}));
+    EXPECT_EQ(ColourOf(At(frame, 9, 10)), (Rgb{0, 0, 0}));
+    EXPECT_EQ(ColourOf(At(frame, 30, 19)), (Rgb{0, 0, 0}));
+    EXPECT_EQ(ColourOf(At(frame, 15, 20)), (Rgb{0, 0, 0}));
+}
+
 TEST_F(SdlRendererTest, UploadedTextureIsReleasedWhenItsOwnerDropsIt) {
     auto tex = std::make_shared<Texture2D>();
     tex->width = 1;

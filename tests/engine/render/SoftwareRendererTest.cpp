@@ -116,6 +116,22 @@ TEST_F(SoftwareRendererTest, QuadsPartlyOffTheFrameAreClipped) {
     EXPECT_EQ(CountNot(kBlack), 5 * 20);
 }
 
+TEST_F(SoftwareRendererTest, ClipRectangleLimitsDrawingUntilTheNextFrame) {
+    Begin(20, 20);
+    r.SetClipRect(Rect(5, 2, 10, 4));
+    Fill(Box(0, 0, 20, 20), Color(1, 0, 0));
+    EXPECT_EQ(At(5, 2), kRed);
+    EXPECT_EQ(At(14, 5), kRed);
+    EXPECT_EQ(At(4, 2), kBlack);
+    EXPECT_EQ(At(15, 5), kBlack);
+    EXPECT_EQ(At(5, 6), kBlack);
+    EXPECT_EQ(CountNot(kBlack), 10 * 4);
+    Begin(20, 20);
+    EXPECT_FALSE(r.clipRect().has_value());
+    Fill(Box(0, 0, 20, 20), Color(1, 0, 0));
+    EXPECT_EQ(CountNot(kRed), 0);
+}
+
 TEST_F(SoftwareRendererTest, TranslucentQuadIsBlendedOnceAlongItsDiagonal) {
     // A pixel centre exactly on the shared edge of the two triangles must not be blended twice.
     Begin(20, 20);
