@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     options.fixedStep = 1.0 / cl->fps;
     Engine engine(options);
     RegisterScenes();
-    SceneManager::LoadScene("Globals");
+    // The import of an earlier installation's database runs before the stores open their files.
+    SceneManager::LoadScene("Import");
 
     int code = 0;
     if (window) {

@@ -6,6 +6,8 @@
 #include "data/DBInfoRow.h"
 #include "engine/core/Debug.h"
 #include "engine/sqlite/SQLiteException.h"
+#include "frame/G.h"
+#include "frame/Global.h"
 #include "frame/TypeName.h"
 
 namespace {
@@ -19,10 +21,10 @@ constexpr const char* kSelectVariable = "SELECT * FROM Variables WHERE name = ?"
 constexpr const char* kUpdateVariable = "UPDATE Variables SET number = ?, text = ? WHERE name = ?";
 constexpr const char* kInsertVariable = "INSERT INTO Variables (number, text, name) VALUES (?, ?, ?)";
 
-// The save-slot postfix of the registry. The registry is not part of the application yet, so no
-// slot is ever chosen and names are used as they are.
+// The registry's save-slot postfix; a store running without the globals scene has no slots.
 std::string GamePostfix() {
-    return {};
+    const Global* global = G::O.get();
+    return global != nullptr ? global->getGamePostfix() : std::string();
 }
 
 bool IsNamed(const std::string& tableName, const char* name) {

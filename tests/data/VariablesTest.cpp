@@ -8,6 +8,8 @@
 #include "data/DataManager.h"
 #include "data/DataManagerException.h"
 #include "data/DataVariable.h"
+#include "engine/core/Object.h"
+#include "frame/Global.h"
 
 namespace {
 
@@ -297,6 +299,24 @@ TEST_F(VariablesTest, FactoryIdAndDirectCallsUseTheNameAsGiven) {
     DataManager& store = StartMetrics(false, {{"factory_id", 2, ""}, {"money", 1, ""}});
     EXPECT_EQ(store.GetVariable("factory_id").number, 2.0f);
     EXPECT_EQ(store.GetVariable("money", true).number, 1.0f);
+}
+
+TEST_F(VariablesTest, SaveSlotPostfixIsAppendedToReadAndRecordWriteNames) {
+    tessel::Object::Create("Globals").AddComponent<Global>().SetFactoryNumber(3);
+    DataManager& store = StartMetrics(false, {{"money", 1, ""}, {"money_3", 30, ""}, {"factory_id", 3, ""}});
+
+    EXPECT_EQ(store.GetVariable("money").number, 30.0f);
+    EXPECT_EQ(store.GetVariable("money", true).number, 1.0f);
+    EXPECT_EQ(store.GetVariable("factory_id").number, 3.0f);
+
+    DataVariable record;
+    record.name = "money";
+    record.number = 31;
+    store.SetVariable(record, false);
+    store.SetVariable("money", 2);
+
+    EXPECT_EQ(StoredNumber("money_3"), 31.0f);
+    EXPECT_EQ(StoredNumber("money"), 2.0f);
 }
 
 TEST_F(VariablesTest, WithoutDeclarationsAndTableEveryAccessRaises) {
