@@ -8,7 +8,7 @@ namespace cardrow {
 namespace {
 
 // Options the game will offer once their features exist; refused until then.
-const std::set<std::string> kNotYetAvailable = {"--autoplay", "--matches", "--lang"};
+const std::set<std::string> kNotYetAvailable = {"--autoplay", "--matches"};
 
 constexpr int kMaxFrameSide = 16384;
 
@@ -39,7 +39,7 @@ bool ParseSize(const std::string& text, FrameSize& out) {
 
 const char* Usage() {
     return "usage: cardrow [--headless] [--seconds S | --frames N] [--fps N] [--seed S] [--data-dir DIR]\n"
-           "               [--screenshot FILE.png --at S] [--size WxH]\n"
+           "               [--screenshot FILE.png --at S] [--size WxH] [--lang en|ru]\n"
            "  --headless     run without a window on a fixed-step virtual clock\n"
            "  --screenshot F with --headless: draw the frame at --at S seconds of game time offscreen,\n"
            "                 write it to F as a PNG and exit\n"
@@ -49,7 +49,8 @@ const char* Usage() {
            "  --frames N     stop after N frames\n"
            "  --fps N        frames a second of the headless clock (default 60)\n"
            "  --seed S       seed of the random generator\n"
-           "  --data-dir DIR folder for the player's data instead of ~/.local/share/cardrow\n";
+           "  --data-dir DIR folder for the player's data instead of ~/.local/share/cardrow\n"
+           "  --lang en|ru   language of the texts instead of the device's\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -142,6 +143,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.dataDir = v;
+        } else if (arg == "--lang") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            if (v == "en") {
+                cl.lang = tessel::SystemLanguage::English;
+            } else if (v == "ru") {
+                cl.lang = tessel::SystemLanguage::Russian;
+            } else {
+                error = "option '--lang' needs en or ru, not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (kNotYetAvailable.count(arg) > 0) {
             error = "option '" + arg + "' is not available yet";
             return std::nullopt;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/SystemLanguage.h"
+
 namespace cardrow {
 
 struct FrameSize {
@@ -18,6 +20,8 @@ struct CommandLine {
     std::optional<int> frames;
     std::optional<unsigned> seed;
     std::optional<std::string> dataDir;
+    // Language of the texts in place of the device language.
+    std::optional<tessel::SystemLanguage> lang;
     std::optional<std::string> screenshot;  // PNG to write, headless only
     std::optional<double> at;               // game time of the screenshot's frame
     std::optional<FrameSize> size;          // screenshot size, or the window's size

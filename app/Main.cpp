@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "localization/LocalizationManager.h"
 #include "scenes/Scenes.h"
 
 using namespace tessel;
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
     }
     if (cl->seed) {
         Random::InitState(*cl->seed);
+    }
+    if (cl->lang) {
+        LocalizationManager::SetDeviceLanguageOverride(*cl->lang);
     }
     auto fileSink = std::make_shared<FileSink>(Application::persistentDataPath() + "/cardrow.log");
     if (fileSink->IsOpen()) {

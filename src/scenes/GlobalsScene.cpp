@@ -10,6 +10,7 @@
 #include "frame/TestEventHost.h"
 #include "frame/Variables.h"
 #include "frame/onGlobalsLoaded.h"
+#include "localization/LocalizationManager.h"
 #include "scenes/DataStores.h"
 #include "scenes/Scenes.h"
 
@@ -26,6 +27,14 @@ void BuildGlobalsScene(tessel::Scene&) {
     DataStores stores = DataStores::Build(root.transform());
     global.Dictionary = stores.dictionary;
     global.Metrics = stores.metrics;
+
+    // Texts exist in English and Russian; Ukrainian and Belarusian devices read them in Russian.
+    using tessel::SystemLanguage;
+    auto& l10n = stores.localization->gameObject().AddComponent<LocalizationManager>();
+    l10n.supportedLanguages = {SystemLanguage::English, SystemLanguage::Russian};
+    l10n.invalidLanguages = {{"Ukrainian to Russian", SystemLanguage::Ukrainian, SystemLanguage::Russian},
+                             {"Belarusian to Russian", SystemLanguage::Belarusian, SystemLanguage::Russian}};
+    global.L10n = l10n;
 
     Object& camera = Object::Create("Camera", &root.transform());
     camera.tag = "MainCamera";

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "L10nFixture.h"
 #include "engine/sqlite/SQLiteConnection.h"
 
 namespace {
@@ -74,7 +75,22 @@ protected:
     tessel::SQLiteConnection db{kDatabase, tessel::SQLiteOpenMode::ReadOnly};
 };
 
-TEST_F(GeneratedDatabaseTest, EveryKeyInUseHasEnglishAndRussianText) {
+// The installed database read the way the game reads it, in each language the game ships.
+class ShippedTextsTest : public l10n_test::L10nFixture,
+                         public ::testing::WithParamInterface<tessel::SystemLanguage> {
+protected:
+    ShippedTextsTest() { tessel::Application::SetDataPath(CARDROW_BINARY_DIR "/data"); }
+
+    LocalizationManager& Start() {
+        LocalizationManager::SetDeviceLanguageOverride(GetParam());
+        LocalizationManager& manager = StartManager();
+        EXPECT_EQ(manager.lang(), GetParam());
+        return manager;
+    }
+};
+
+TEST_P(ShippedTextsTest, EveryKeyInUseHasText) {
+    LocalizationManager& manager = Start();
     std::map<std::string, std::string> wanted = KeysInSources();
     for (const auto& key : kComputedKeys) {
         wanted.emplace(key, "computed in code");
@@ -83,12 +99,37 @@ TEST_F(GeneratedDatabaseTest, EveryKeyInUseHasEnglishAndRussianText) {
         wanted.emplace(key, "screen caption");
     }
     for (const auto& [key, where] : wanted) {
-        const auto rows = db.QueryRows("SELECT English, Russian FROM Generic WHERE key = ?", key);
-        ASSERT_EQ(rows.size(), 1u) << "key '" << key << "' (" << where << ")";
-        EXPECT_FALSE(rows[0].Text("English").empty()) << key;
-        EXPECT_FALSE(rows[0].Text("Russian").empty()) << key;
+        try {
+            EXPECT_FALSE(manager.GetText(key).empty()) << "key '" << key << "' (" << where << ")";
+        } catch (const LocalizationManagerException& e) {
+            ADD_FAILURE() << e.what() << " (" << where << ")";
+        }
     }
 }
+
+TEST_P(ShippedTextsTest, EveryBotGroupHoldsThreeDistinctNames) {
+    LocalizationManager& manager = Start();
+    const int32_t rows = manager.GetRowsNumber<L10nTypes::Bot_groups>();
+    ASSERT_GE(rows, 12);
+    for (int32_t id = 1; id <= rows; ++id) {
+        const auto names = nlohmann::json::parse(manager.GetText<L10nTypes::Bot_groups>(id), nullptr, false);
+        ASSERT_TRUE(names.is_array()) << "row " << id;
+        ASSERT_EQ(names.size(), 3u) << "row " << id;
+        std::set<std::string> distinct;
+        for (const auto& name : names) {
+            ASSERT_TRUE(name.is_string()) << "row " << id;
+            EXPECT_FALSE(name.get<std::string>().empty()) << "row " << id;
+            distinct.insert(name.get<std::string>());
+        }
+        EXPECT_EQ(distinct.size(), 3u) << "row " << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedTextsTest,
+                         ::testing::Values(tessel::SystemLanguage::English, tessel::SystemLanguage::Russian),
+                         [](const auto& info) {
+                             return std::string(tessel::SystemLanguageName(info.param));
+                         });
 
 TEST_F(GeneratedDatabaseTest, EnglishAndRussianTextsDifferWhereTheyAreWords) {
     // A Russian cell copied from the English one is the usual slip of a translation table.
@@ -102,23 +143,10 @@ TEST_F(GeneratedDatabaseTest, EnglishAndRussianTextsDifferWhereTheyAreWords) {
     }
 }
 
-TEST_F(GeneratedDatabaseTest, BotGroupsAreNumberedFromOneAndHoldThreeNamesInBothLanguages) {
-    const auto rows = db.QueryRows("SELECT id, English, Russian FROM Bot_groups ORDER BY id");
-    ASSERT_GE(rows.size(), 12u);
+TEST_F(GeneratedDatabaseTest, BotGroupsAreNumberedFromOneWithoutGaps) {
+    const auto rows = db.QueryRows("SELECT id FROM Bot_groups ORDER BY id");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].Integer("id"), static_cast<std::int64_t>(i + 1));
-        for (const char* language : {"English", "Russian"}) {
-            const auto names = nlohmann::json::parse(rows[i].Text(language), nullptr, false);
-            ASSERT_TRUE(names.is_array()) << "row " << i + 1 << " " << language;
-            ASSERT_EQ(names.size(), 3u) << "row " << i + 1 << " " << language;
-            std::set<std::string> distinct;
-            for (const auto& name : names) {
-                ASSERT_TRUE(name.is_string());
-                EXPECT_FALSE(name.get<std::string>().empty());
-                distinct.insert(name.get<std::string>());
-            }
-            EXPECT_EQ(distinct.size(), 3u) << "row " << i + 1 << " " << language;
-        }
     }
 }
 

@@ -1,0 +1,114 @@
+#include "localization/LocalizationManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Application.h"
+
+namespace {
+
+std::optional<tessel::SystemLanguage>& DeviceLanguageOverride() {
+    static std::optional<tessel::SystemLanguage> language;
+    return language;
+}
+
+}  // namespace
+
+void LocalizationManager::SetDeviceLanguageOverride(std::optional<tessel::SystemLanguage> language) {
+    DeviceLanguageOverride() = language;
+}
+
+void LocalizationManager::Start() {
+    dataManager = tessel::Ref<DataManager>(GetComponent<DataManager>());
+    localeText.emplace();
+    genericKeyText.emplace();
+
+    syslang = DeviceLanguageOverride().value_or(tessel::Application::systemLanguage());
+    systemLanguage = tessel::SystemLanguageName(syslang);
+
+    if (useDefaultLanguage) {
+        loclang = defaultLanguage;
+    } else {
+        loclang = syslang;
+        for (const LangSubstitute& rule : invalidLanguages) {
+            if (rule.invalidLanguage == syslang) {
+                loclang = rule.validLanguage;
+                break;
+            }
+        }
+        if (std::find(supportedLanguages.begin(), supportedLanguages.end(), loclang) ==
+            supportedLanguages.end()) {
+            loclang = defaultLanguage;
+        }
+    }
+    localizationLanguage = tessel::SystemLanguageName(loclang);
+}
+
+std::string LocalizationManager::GetText(const std::string& rowTextKey) {
+    RequireStarted();
+    if (auto cached = genericKeyText->find(rowTextKey); cached != genericKeyText->end()) {
+        return cached->second;
+    }
+    std::shared_ptr<L10nTypes::Generic> found;
+    for (const auto& row : Store().GetTableData<L10nTypes::Generic>()) {
+        if (row->key == rowTextKey) {
+            found = row;
+            break;
+        }
+    }
+    if (!found) {
+        throw LocalizationManagerException("No Generic row with key '" + rowTextKey + "'!");
+    }
+    const std::string* cell = Cell(*found);
+    if (cell == nullptr) {
+        throw LocalizationManagerException("No localization for " +
+                                           std::string(tessel::SystemLanguageName(loclang)) + " in Generic!");
+    }
+    return genericKeyText->emplace(rowTextKey, *cell).first->second;
+}
+
+std::string LocalizationManager::GetText(int32_t rowTextID) {
+    return GetText<L10nTypes::Generic>(rowTextID);
+}
+
+std::vector<std::string> LocalizationManager::GetText(const std::string& rowTextKey, bool /*asArray*/) {
+    return ToArray(GetText(rowTextKey));
+}
+
+std::vector<std::string> LocalizationManager::GetText(int32_t rowTextID, bool /*asArray*/) {
+    return ToArray(GetText(rowTextID));
+}
+
+DataManager& LocalizationManager::Store() {
+    DataManager* store = dataManager.get();
+    if (store == nullptr) {
+        throw std::logic_error("LocalizationManager on '" + name() + "' has no DataManager on its object");
+    }
+    return *store;
+}
+
+void LocalizationManager::RequireStarted() const {
+    if (!localeText || !genericKeyText) {
+        throw std::logic_error("LocalizationManager on '" + name() + "' used before its first frame");
+    }
+}
+
+const std::string* LocalizationManager::Cell(const LocalizedType& row) const {
+    return row.Text(tessel::SystemLanguageName(loclang));
+}
+
+std::vector<std::string> LocalizationManager::ToArray(const std::string& text) {
+    const auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) {
+        throw LocalizationManagerException("Failed to generate an array of strings.");
+    }
+    std::vector<std::string> items;
+    if (parsed.is_structured()) {
+        for (const auto& element : parsed) {
+            items.push_back(element.is_string() ? element.get<std::string>() : element.dump());
+        }
+    }
+    return items;
+}
