@@ -1,9 +1,15 @@
 #include "scenes/Scenes.h"
 
 #include "engine/scene/SceneManager.h"
+#include "scenes/ButtonAnimations.h"
 #include "scenes/DataStores.h"
+#include "scenes/WindowAnimations.h"
 
 void RegisterScenes() {
+    // Resources the scenes' templates refer to by path.
+    RegisterButtonAnimations();
+    RegisterWindowAnimations();
+
     tessel::SceneManager::RegisterScene("Import", BuildImportScene);
     tessel::SceneManager::RegisterScene("Main", BuildMainScene);
     tessel::SceneManager::RegisterScene("Globals", BuildGlobalsScene);

@@ -4,7 +4,8 @@ namespace tessel {
 class Scene;
 }
 
-// Registers every scene of the game with the engine under its name.
+// Registers every scene of the game with the engine under its name, and the shared animation
+// controllers their templates load by path.
 void RegisterScenes();
 
 // The persistent managers: registry, settings, event server, scene loader and the start-up step.

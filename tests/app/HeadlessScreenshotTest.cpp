@@ -59,11 +59,10 @@ Outcome RunCardrow(const std::vector<std::string>& args, const std::string& env 
 class HeadlessScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            std::filesystem::path(::testing::TempDir()) /
-            ("cardrow-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        // A folder of its own: checkouts and runs side by side must not share it.
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "cardrow-shot-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
         data = (folder / "data").string();
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
