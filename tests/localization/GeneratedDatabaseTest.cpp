@@ -4,15 +4,23 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "L10nFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/sqlite/SQLiteConnection.h"
+#include "frame/G.h"
+#include "localization/Localizator.h"
+#include "localization/SimpleLocalization.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -44,31 +52,113 @@ const std::set<std::string> kScreenKeys = {
     // loading screen, rules, banners
     "loading", "loading_tip", "rules_title", "rules_text", "new_record"};
 
-// Every key named by a literal in the game's code and scene data: the argument of a GetText call
-// and the key fields of the two label components.
-std::map<std::string, std::string> KeysInSources() {
+// Every key named by a literal in a piece of code: the argument of a GetText call and the key fields
+// of the two label components.
+std::set<std::string> KeysInCode(const std::string& code) {
     static const std::regex lookup(
-        R"re(\b(?:GetText|genericTextID|GenericKey)\s*(?:\(|=|\{)\s*"([^"\\]*)")re");
-    std::map<std::string, std::string> keys;
-    const std::filesystem::path root = CARDROW_SOURCE_DIR "/src";
-    if (!std::filesystem::exists(root)) {
-        return keys;
+        R"re(\b(?:GetText|genericTextID|GenericKey)\s*(?:\(|=|\{)\s*(?:std::string\s*\(\s*)?"([^"\\]*)")re");
+    std::set<std::string> keys;
+    for (std::sregex_iterator it(code.begin(), code.end(), lookup), end; it != end; ++it) {
+        keys.insert((*it)[1].str());
     }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        const auto extension = entry.path().extension();
-        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) {
+    return keys;
+}
+
+// The keys named in the game's code (src/, app/), each with the file that names it.
+std::map<std::string, std::string> KeysInSources() {
+    std::map<std::string, std::string> keys;
+    for (const char* folder : {"src", "app"}) {
+        const std::filesystem::path root = std::filesystem::path(CARDROW_SOURCE_DIR) / folder;
+        EXPECT_TRUE(std::filesystem::is_directory(root)) << root;
+        if (!std::filesystem::is_directory(root)) {
             continue;
         }
-        std::ifstream file(entry.path());
-        std::stringstream content;
-        content << file.rdbuf();
-        const std::string text = content.str();
-        for (std::sregex_iterator it(text.begin(), text.end(), lookup), end; it != end; ++it) {
-            keys.emplace((*it)[1].str(), entry.path().lexically_relative(root).string());
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const auto extension = entry.path().extension();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) {
+                continue;
+            }
+            std::ifstream file(entry.path());
+            std::stringstream content;
+            content << file.rdbuf();
+            for (const auto& key : KeysInCode(content.str())) {
+                keys.emplace(key, entry.path().lexically_relative(CARDROW_SOURCE_DIR).string());
+            }
         }
     }
     return keys;
 }
+
+// Every scene the game may register, by name.
+const std::vector<std::string> kSceneNames = {"Import", "Main",    "Globals", "LoadingScene",
+                                              "Menu",   "Profile", "Game"};
+
+// The keys the label components carry in the scenes that registerScenes registers, as their builders
+// make them (inactive objects included), each with its scene and object. No frame runs, so no label
+// is localized yet.
+std::map<std::string, std::string> KeysInScenes(const std::function<void()>& registerScenes) {
+    std::map<std::string, std::string> keys;
+    TempFolder folder;
+    tessel::Application::ResetToDefaults();
+    tessel::Application::SetPersistentDataPath(folder / "data");
+    tessel::Application::SetDataPath(CARDROW_BINARY_DIR "/data");
+    tessel::SceneManager::ForgetRegistrations();
+    {
+        tessel::Engine engine;
+        registerScenes();
+        for (const auto& scene : kSceneNames) {
+            if (!tessel::SceneManager::IsRegistered(scene)) {
+                continue;
+            }
+            tessel::SceneManager::LoadScene(scene, tessel::LoadSceneMode::Additive);
+            for (const auto* label :
+                 tessel::Object::FindObjectsOfType<Localizator>(tessel::FindInactive::Include)) {
+                if (label->genericTextID) {
+                    keys.emplace(*label->genericTextID, "scene " + scene + ", " + label->name());
+                }
+            }
+            for (const auto* label :
+                 tessel::Object::FindObjectsOfType<SimpleLocalization>(tessel::FindInactive::Include)) {
+                if (!label->GenericKey.empty()) {
+                    keys.emplace(label->GenericKey, "scene " + scene + ", " + label->name());
+                }
+            }
+        }
+    }
+    G::O = nullptr;
+    tessel::SceneManager::ForgetRegistrations();
+    tessel::Application::ResetToDefaults();
+    return keys;
+}
+
+struct CodeSample {
+    const char* name;
+    std::string code;
+    std::set<std::string> keys;
+};
+
+class KeysInCodeTest : public ::testing::TestWithParam<CodeSample> {};
+
+// The scan must see every way the game names a key, or a missing text goes unnoticed.
+TEST_P(KeysInCodeTest, FindsTheKeysNamedByLiterals) {
+    EXPECT_EQ(KeysInCode(GetParam().code), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, KeysInCodeTest,
+    ::testing::Values(
+        CodeSample{"Localizator",
+                   R"(title.AddComponent<Localizator>().genericTextID = "round_over";)",
+                   {"round_over"}},
+        CodeSample{"SimpleLocalization", "caption.GenericKey =\n    \"bank\";", {"bank"}},
+        CodeSample{"BracedField", R"(Localizator{.genericTextID{"rules"}})", {"rules"}},
+        CodeSample{"Lookups",
+                   R"(G::O->L10n->GetText("winner") + L10n->GetText( std::string("names"), true))",
+                   {"winner", "names"}},
+        CodeSample{"IdsAndVariablesAreNotKeys",
+                   R"(GetText<L10nTypes::Bot_groups>(botsID); GetText(recordName); GetText(3, true);)",
+                   {}}),
+    [](const ::testing::TestParamInfo<CodeSample>& info) { return std::string(info.param.name); });
 
 class GeneratedDatabaseTest : public ::testing::Test {
 protected:
@@ -81,6 +171,11 @@ class ShippedTextsTest : public l10n_test::L10nFixture,
 protected:
     ShippedTextsTest() { tessel::Application::SetDataPath(CARDROW_BINARY_DIR "/data"); }
 
+    // Gathered before the fixture's engine exists: the scenes are built on an engine of their own.
+    static void SetUpTestSuite() { sceneKeys = KeysInScenes(RegisterScenes); }
+
+    static std::map<std::string, std::string> sceneKeys;
+
     LocalizationManager& Start() {
         LocalizationManager::SetDeviceLanguageOverride(GetParam());
         LocalizationManager& manager = StartManager();
@@ -89,9 +184,29 @@ protected:
     }
 };
 
+std::map<std::string, std::string> ShippedTextsTest::sceneKeys;
+
+TEST(SceneKeys, AreGatheredFromTheLabelsOfEveryScene) {
+    const auto keys = KeysInScenes([] {
+        tessel::SceneManager::RegisterScene("Menu", [](tessel::Scene&) {
+            tessel::Object& root = tessel::Object::CreateUI("Menu");
+            tessel::Object& hidden = tessel::Object::CreateUI("Hidden", &root.transform());
+            hidden.SetActive(false);
+            hidden.AddComponent<Localizator>().genericTextID = "rules";
+            tessel::Object::CreateUI("Unset", &root.transform()).AddComponent<SimpleLocalization>();
+        });
+        tessel::SceneManager::RegisterScene("Game", [](tessel::Scene&) {
+            tessel::Object::CreateUI("Caption").AddComponent<SimpleLocalization>().GenericKey = "bank";
+        });
+    });
+    EXPECT_EQ(keys, (std::map<std::string, std::string>{{"bank", "scene Game, Caption"},
+                                                        {"rules", "scene Menu, Hidden"}}));
+}
+
 TEST_P(ShippedTextsTest, EveryKeyInUseHasText) {
     LocalizationManager& manager = Start();
     std::map<std::string, std::string> wanted = KeysInSources();
+    wanted.insert(sceneKeys.begin(), sceneKeys.end());
     for (const auto& key : kComputedKeys) {
         wanted.emplace(key, "computed in code");
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "L10nFixture.h"
 #include "engine/core/Object.h"
@@ -40,6 +41,16 @@ protected:
         }
         return count;
     }
+
+    std::vector<std::string> WarningLines() const {
+        std::vector<std::string> lines;
+        for (const auto& entry : log->Entries()) {
+            if (entry.level == tessel::LogLevel::Warning) {
+                lines.push_back(entry.message);
+            }
+        }
+        return lines;
+    }
 };
 
 TEST_F(LocalizedLabelsTest, LocalizatorShowsTheTextOfItsKey) {
@@ -58,7 +69,8 @@ TEST_F(LocalizedLabelsTest, LocalizatorWarnsOnceAboutAMissingKeyAndKeepsTheScene
     Frames(2);
     EXPECT_EQ(text.text, "scene text");
     EXPECT_EQ(Warnings(), 1);
-    EXPECT_TRUE(log->Contains("SceneItem 'Title': No localized text for key 'nope'"));
+    EXPECT_EQ(WarningLines(),
+              std::vector<std::string>{"SceneItem 'Title': No localized text for key 'nope'"});
 }
 
 TEST_F(LocalizedLabelsTest, LocalizatorLooksUpAnEmptyKeyLikeAnyOther) {
@@ -67,7 +79,7 @@ TEST_F(LocalizedLabelsTest, LocalizatorLooksUpAnEmptyKeyLikeAnyOther) {
     text.gameObject().AddComponent<Localizator>().genericTextID = "";
     Frames(1);
     EXPECT_EQ(text.text, "scene text");
-    EXPECT_TRUE(log->Contains("SceneItem 'Hint': No localized text for key ''"));
+    EXPECT_EQ(WarningLines(), std::vector<std::string>{"SceneItem 'Hint': No localized text for key ''"});
 }
 
 TEST_F(LocalizedLabelsTest, LocalizatorLocalizesAgainAfterTheKeyChanged) {
