@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "frame/LoadingProgressView.h"
 #include "frame/LoadingSceneAgent.h"
+#include "localization/Localizator.h"
 #include "scenes/Scenes.h"
 
 using tessel::Color;
@@ -41,6 +42,16 @@ void BuildLoadingScene(tessel::Scene&) {
     bar.type = tessel::ImageType::Filled;
     bar.fillMethod = tessel::FillMethod::Horizontal;
     bar.fillAmount = 0.0f;
+
+    // The scene text stands when the screen is opened without the globals scene.
+    Object& caption = Object::CreateUI("Caption", &root.transform());
+    Rect(caption).Place({0.5f, 0.5f}, {1200, 100}, {0, 60});
+    auto& captionText = caption.AddComponent<tessel::Text>();
+    captionText.text = "Loading…";
+    captionText.fontSize = 64;
+    captionText.alignment = tessel::TextAnchor::MiddleCenter;
+    captionText.color = Color::white();
+    caption.AddComponent<Localizator>().genericTextID = "loading";
 
     Object& label = Object::CreateUI("Percentage", &root.transform());
     Rect(label).Place({0.5f, 0.5f}, {400, 80}, {0, -40});

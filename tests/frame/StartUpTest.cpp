@@ -13,6 +13,7 @@
 #include "frame/SceneLoader.h"
 #include "frame/Settings.h"
 #include "frame/Variables.h"
+#include "localization/LocalizationManager.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -25,6 +26,12 @@ protected:
     StartUpTest() {
         RegisterScenes();
         SceneManager::LoadScene("Globals");
+    }
+    ~StartUpTest() override { LocalizationManager::SetDeviceLanguageOverride(std::nullopt); }
+
+    static tessel::Text* Caption() {
+        Object* caption = Object::Find("Caption");
+        return caption != nullptr ? caption->GetComponent<tessel::Text>() : nullptr;
     }
 };
 
@@ -39,6 +46,7 @@ TEST_F(StartUpTest, ChainEndsInTheMenuWithTheGlobalsAlive) {
     EXPECT_TRUE(G::O->Variables);
     EXPECT_TRUE(G::O->Dictionary);
     EXPECT_TRUE(G::O->Metrics);
+    EXPECT_TRUE(G::O->L10n);
     EXPECT_TRUE(G::O->EventsServer);
     EXPECT_TRUE(G::O->SceneLoader);
     EXPECT_TRUE(G::O->camera);
@@ -93,6 +101,24 @@ TEST_F(StartUpTest, LoadingScreenShowsTheReportedProgress) {
     EXPECT_FALSE(viewRef) << "hidden at the end";
 }
 
+TEST_F(StartUpTest, LoadingScreenCaptionSpeaksTheChosenLanguage) {
+    const struct {
+        tessel::SystemLanguage language;
+        const char* caption;
+    } cases[] = {{tessel::SystemLanguage::English, "Loading…"},
+                 {tessel::SystemLanguage::Russian, "Загрузка…"}};
+    for (const auto& c : cases) {
+        engine.reset();
+        engine = std::make_unique<tessel::Engine>();
+        LocalizationManager::SetDeviceLanguageOverride(c.language);
+        SceneManager::LoadScene("Globals");
+        engine->RunFrames(3);
+        ASSERT_NE(Object::FindObjectOfType<LoadingProgressView>(), nullptr) << "the loading screen is up";
+        ASSERT_NE(Caption(), nullptr);
+        EXPECT_EQ(Caption()->text, c.caption) << static_cast<int>(c.language);
+    }
+}
+
 TEST_F(FrameTest, LoadingScreenOnItsOwnShowsNothingLoading) {
     RegisterScenes();
     SceneManager::LoadScene("LoadingScene");
@@ -101,6 +127,9 @@ TEST_F(FrameTest, LoadingScreenOnItsOwnShowsNothingLoading) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->percentage->text, "0%");
     EXPECT_EQ(view->bar->fillAmount, 0.0f);
+    const Object* caption = Object::Find("Caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetComponent<tessel::Text>()->text, "Loading…") << "the scene text without a registry";
     view->Show(0.456f);
     EXPECT_EQ(view->percentage->text, "46%");
     EXPECT_FLOAT_EQ(view->bar->fillAmount, 0.456f);

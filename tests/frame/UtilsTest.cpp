@@ -71,14 +71,36 @@ TEST(UtilsFormatTest, FormatNumberGroupsDigitsFromTheRight) {
 }
 
 TEST(UtilsCompareTest, ClampTestsWithoutLimiting) {
-    EXPECT_TRUE(Utils::Clamp(5, 5, 5));
-    EXPECT_TRUE(Utils::Clamp(0, -1, 1));
-    EXPECT_FALSE(Utils::Clamp(6, 0, 5));
-    EXPECT_FALSE(Utils::Clamp(-1, 0, 5));
-    EXPECT_TRUE(Utils::Clamp(5.0f, 0.0f, 5.0f));
-    EXPECT_FALSE(Utils::Clamp(5.0001f, 0.0f, 5.0f));
-    EXPECT_FALSE(Utils::Clamp(std::numeric_limits<float>::quiet_NaN(), 0.0f, 5.0f));
-    EXPECT_FALSE(Utils::Clamp(1.0f, 2.0f, 0.0f)) << "an empty range holds nothing";
+    const struct {
+        int32_t value;
+        int32_t min;
+        int32_t max;
+        bool expected;
+    } integers[] = {
+        {5, 5, 5, true}, {0, -1, 1, true}, {6, 0, 5, false}, {-1, 0, 5, false}, {3, 5, 0, false},
+    };
+    for (const auto& c : integers) {
+        EXPECT_EQ(Utils::Clamp(c.value, c.min, c.max), c.expected)
+            << c.value << " in " << c.min << ".." << c.max;
+    }
+
+    const struct {
+        float value;
+        float min;
+        float max;
+        bool expected;
+    } floats[] = {
+        {5.0f, 0.0f, 5.0f, true},
+        {0.0f, 0.0f, 5.0f, true},
+        {5.0001f, 0.0f, 5.0f, false},
+        {-0.0001f, 0.0f, 5.0f, false},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f, 5.0f, false},
+        {1.0f, 2.0f, 0.0f, false},  // an empty range holds nothing
+    };
+    for (const auto& c : floats) {
+        EXPECT_EQ(Utils::Clamp(c.value, c.min, c.max), c.expected)
+            << c.value << " in " << c.min << ".." << c.max;
+    }
 }
 
 TEST(UtilsCompareTest, CompareVectorsAllowsOnlyRelativeNoise) {
@@ -103,7 +125,9 @@ TEST(UtilsCompareTest, CompareVectorsAllowsOnlyRelativeNoise) {
 
 TEST(UtilsRandomTest, GetRandomDrawsEveryElementAndEmptyGivesEmptyValue) {
     tessel::Random::InitState(7);
-    EXPECT_EQ(Utils::GetRandom(std::vector<std::string>{"only"}), "only");
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(Utils::GetRandom(std::vector<std::string>{"only"}), "only");
+    }
     EXPECT_EQ(Utils::GetRandom(std::vector<int>{}), 0);
     EXPECT_EQ(Utils::GetRandom(std::vector<std::string>{}), "");
     EXPECT_EQ(Utils::GetRandom(std::vector<const char*>{}), nullptr);
