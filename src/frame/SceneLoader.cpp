@@ -68,7 +68,7 @@ void SceneLoader::OnSceneLoaded(tessel::Scene& scene) {
         case Awaiting::NextScene:
             if (scene.name() == nextSceneName) {
                 StopAwaitingLoaded();
-                OnSceneChanged.Invoke(prevSceneName, nextSceneName);
+                RaiseSceneChanged();
             }
             break;
         case Awaiting::LoadingScene:
@@ -134,8 +134,15 @@ void SceneLoader::OnAsyncOperationCompleted(tessel::AsyncOperation& op) {
     if (unloadLoadingScene) {
         PerformWithDelay(delayBeforHideLoadingScene, [this] { HideLoadingScene(); });
     }
-    OnSceneChanged.Invoke(prevSceneName, nextSceneName);
+    RaiseSceneChanged();
     print("Loading completed");
+}
+
+void SceneLoader::RaiseSceneChanged() {
+    // Copies: a listener may start the next change, which rewrites the names.
+    const std::string previous = prevSceneName;
+    const std::string next = nextSceneName;
+    OnSceneChanged.Invoke(previous, next);
 }
 
 void SceneLoader::HideLoadingScene() {

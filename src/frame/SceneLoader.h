@@ -52,6 +52,7 @@ private:
     tessel::Routine LoadingRoutine();
     void OnAsyncOperationCompleted(tessel::AsyncOperation& op);
     void HideLoadingScene();
+    void RaiseSceneChanged();
 
     Awaiting awaiting_ = Awaiting::Nothing;
     tessel::ListenerId loadedHandler_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "GlobalsFixture.h"
 #include "engine/core/Time.h"
 
@@ -184,6 +186,25 @@ TEST_F(SceneLoaderTest, DirectPathLoadsInSingleModeWithoutTheRoutine) {
     engine->RunFrames(1);
     EXPECT_EQ(changes, (std::vector<std::string>{"Globals > Menu", "Menu > Game"}));
     EXPECT_EQ(SceneManager::sceneLoaded().listenerCount(), 0u);
+}
+
+TEST_F(SceneLoaderTest, ListenerThatLoadsAgainDoesNotChangeWhatLaterListenersHear) {
+    LoadGlobals();
+    bool again = true;
+    loader->OnSceneChanged.AddListener([&](const std::string&, const std::string&) {
+        if (std::exchange(again, false)) {
+            loader->Load("Game");
+        }
+    });
+    Watch();
+    struct Caller : tessel::Behaviour {
+        tessel::Ref<SceneLoader> target;
+        void Start() override { target->Load("Menu"); }
+    };
+    Object::Create("Caller").AddComponent<Caller>().target = loader;
+    engine->RunFrames(3);
+    EXPECT_EQ(changes, (std::vector<std::string>{"Globals > Menu", "Menu > Game"}));
+    EXPECT_EQ(LoadedSceneNames(), std::vector<std::string>{"Game"});
 }
 
 TEST_F(SceneLoaderTest, StartUpUnloadsTheGlobalsSceneBehindTheLoadingScene) {
