@@ -19,6 +19,7 @@ public:
     void Show();
     // Plays the hide state and destroys the window 1.0 s later; logs "PLAY: " and the state.
     void Hide();
+    // Exactly Hide, under the second name that close controls may be bound to.
     void HideTutorial();
     // Destroys the whole window.
     void SelfDestruct();

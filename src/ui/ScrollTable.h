@@ -39,6 +39,7 @@ public:
     tessel::Vector2 GetRowSize();
     // Builds one row, not yet placed under content.
     VareObject& CreateRow(int index);
+    // Sets content's height to topIndent + rowHeight × rowsNumber + bottomIndent; its width stays.
     void ResizeContent();
 
     void Awake() override;
