@@ -262,6 +262,47 @@ TEST_F(EasingStep, ThrowingCallbackStillRemovesCallsOnceAndPoolsOnce) {
     EXPECT_EQ(Request::Stack.size(), 2u);
 }
 
+TEST_F(EasingStep, CallbackThrowingSomethingOtherThanAnExceptionIsContainedToo) {
+    Transform& t = Object::Create("box").transform();
+    int other = 0;
+    Move(t, {1, 0, 0}, 0.0f, 0.0f, [](const std::any&) { throw 42; });
+    Move(t, {2, 0, 0}, 0.0f, 0.0f, [&](const std::any&) { ++other; });
+    Frames(1);
+    EXPECT_EQ(other, 1);
+    EXPECT_TRUE(EasingManager::Requests.empty());
+    EXPECT_TRUE(EasingManager::Obsoletes.empty()) << "no record is left behind for the next frame";
+    EXPECT_EQ(Request::Stack.size(), 2u);
+    EXPECT_TRUE(log->Contains("Easing callback failed"));
+}
+
+TEST_F(EasingStep, SelectorsThatNameNoValueWriteNothingButFinishOnTime) {
+    UseStep(0.25);
+    Transform& t = Object::Create("box").transform();
+    t.SetLocalPosition({1, 2, 3});
+    auto& source = Object::Create("music").AddComponent<AudioSource>();
+    source.SetVolume(0.5f);
+    int calls = 0;
+    auto done = [&](const std::any&) { ++calls; };
+    EasingManager::Register(&t, nullptr, nullptr, nullptr, nullptr, static_cast<PlacementProperty>(7),
+                            AudioProperty::Volume, Curve::Direct, {9, 9, 9}, Color::black(), 0.0f, 0.5f, 0.0f,
+                            done, {});
+    // The engine's audio player has no pitch.
+    for (AudioProperty property : {AudioProperty::Pitch, static_cast<AudioProperty>(5)}) {
+        EasingManager::Register(nullptr, &source, nullptr, nullptr, nullptr, PlacementProperty::LocalPosition,
+                                property, Curve::Direct, {9, 9, 9}, Color::black(), 2.0f, 0.5f, 0.0f, done,
+                                {});
+    }
+    for (int frame = 1; frame <= 2; ++frame) {
+        Frames(1);
+        EXPECT_EQ(t.localPosition(), Vector3(1, 2, 3)) << frame;
+        EXPECT_EQ(t.localScale(), Vector3(1, 1, 1)) << frame;
+        EXPECT_EQ(t.localEulerAngles(), Vector3(0, 0, 0)) << frame;
+        EXPECT_EQ(source.volume(), 0.5f) << frame;
+        EXPECT_EQ(calls, frame == 2 ? 3 : 0) << frame;
+    }
+    EXPECT_TRUE(EasingManager::Requests.empty());
+}
+
 TEST_F(EasingStep, FinishedRecordsAreReusedLastInFirstOut) {
     Transform& t = Object::Create("box").transform();
     Move(t, {1, 0, 0}, 0.0f);
