@@ -6,7 +6,9 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "scenes/ButtonAnimations.h"
+#include "scenes/Scenes.h"
 #include "scenes/WindowAnimations.h"
+#include "ui/ButtonAdvanced.h"
 #include "ui/PopupAnimationType.h"
 #include "ui/PopupController.h"
 #include "ui/UiTestFixture.h"
@@ -108,6 +110,24 @@ TEST_F(WindowAnimationsTest, ButtonTapSqueezesAndReturnsAndIsRegisteredAsButton)
     RegisterWindowAnimations();
     EXPECT_NE(Resources::Load<AnimatorController>("Windows/Window"), nullptr);
     EXPECT_NE(Resources::Load<AnimatorController>("Windows/Achievement"), nullptr);
+}
+
+TEST_F(WindowAnimationsTest, StartUpRegistersTheControllersThatTemplatesAndButtonsLoad) {
+    Resources::Clear();
+    RegisterScenes();
+    Animator& window = Window(Resources::Load<AnimatorController>("Windows/Window"));
+    for (int type = 0; type <= 4; ++type) {
+        const auto pair = static_cast<PopupAnimationType>(type);
+        EXPECT_TRUE(window.HasState(PopupController::ShowState(pair))) << type;
+        EXPECT_TRUE(window.HasState(PopupController::HideState(pair))) << type;
+    }
+    Animator& banner = Window(Resources::Load<AnimatorController>("Windows/Achievement"));
+    EXPECT_TRUE(banner.HasState("AchievementAni"));
+
+    auto& button = Object::CreateUI("Play", &canvas->transform()).AddComponent<ButtonAdvanced>();
+    Frames(1);
+    ASSERT_TRUE(button.AnimatorComponent);
+    EXPECT_TRUE(button.AnimatorComponent->HasState("ButtonTap"));
 }
 
 }  // namespace
