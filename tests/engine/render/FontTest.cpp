@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/TempFolder.h"
 #include "engine/render/Font.h"
 
 using namespace tessel;
@@ -84,22 +85,24 @@ TEST(FontTest, SystemSearchListsEveryPathItTries) {
 }
 
 TEST(FontTest, FileThatIsNotAFontIsRefused) {
-    std::string path = testing::TempDir() + "cardrow-not-a-font.ttf";
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::string path = folder / "not-a-font.ttf";
     std::ofstream(path) << "plain text, not glyphs";
     std::string message = NotFoundMessage(path);
     EXPECT_NE(message.find("not a font file"), std::string::npos) << message;
-    std::remove(path.c_str());
 }
 
 TEST(FontTest, OwnFontWithoutBoldFileEmboldensTheRegularFace) {
     // A copy of the regular face alone in a folder: no "-Bold" sibling to pick up.
-    std::string path = testing::TempDir() + "cardrow-lonely-font.ttf";
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::string path = folder / "LonelyFont.ttf";
     ASSERT_TRUE(Application::CopyFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", path));
     auto font = Font::Open(path);
     EXPECT_EQ(font->boldPath(), "");
     EXPECT_GT(font->MeasureWidth("Bold words", Font::Style::Bold, 20),
               font->MeasureWidth("Bold words", Font::Style::Regular, 20));
-    std::remove(path.c_str());
 }
 
 struct GlyphCase {

@@ -2,21 +2,21 @@
 
 #include <filesystem>
 
+#include "engine/platform/TempFolder.h"
 #include "engine/render/TextureFile.h"
 
 using namespace tessel;
 
 namespace {
 
+// Each test writes into a folder of its own, so that checkouts testing side by side do not collide.
 class TextureFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            std::filesystem::path(testing::TempDir()) /
-            ("cardrow-png-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(folder);
+        ASSERT_FALSE(temp.path().empty()) << "no temporary folder";
+        folder = temp.path();
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    TempFolder temp;
     std::filesystem::path folder;
 };
 
