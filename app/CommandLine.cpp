@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <set>
 
 namespace cardrow {
@@ -39,7 +40,7 @@ bool ParseSize(const std::string& text, FrameSize& out) {
 
 const char* Usage() {
     return "usage: cardrow [--headless] [--seconds S | --frames N] [--fps N] [--seed S] [--data-dir DIR]\n"
-           "               [--screenshot FILE.png --at S] [--size WxH] [--lang en|ru]\n"
+           "               [--screenshot FILE.png --at S] [--size WxH] [--lang en|ru] [--font FILE]\n"
            "  --headless     run without a window on a fixed-step virtual clock\n"
            "  --screenshot F with --headless: draw the frame at --at S seconds of game time offscreen,\n"
            "                 write it to F as a PNG and exit\n"
@@ -50,7 +51,8 @@ const char* Usage() {
            "  --fps N        frames a second of the headless clock (default 60)\n"
            "  --seed S       seed of the random generator\n"
            "  --data-dir DIR folder for the player's data instead of ~/.local/share/cardrow\n"
-           "  --lang en|ru   language of the texts instead of the device's\n";
+           "  --lang en|ru   language of the texts instead of the device's\n"
+           "  --font FILE    TrueType font instead of $CARDROW_FONT or DejaVu Sans from the system\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -75,7 +77,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(v)) {
                 return std::nullopt;
             }
-            if (!ParseNumber(v, s) || s < 0) {
+            // Infinity and NaN parse as numbers but would never end the run.
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
                 error = "option '--seconds' needs a number of seconds, not '" + v + "'";
                 return std::nullopt;
             }
@@ -85,7 +88,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(v)) {
                 return std::nullopt;
             }
-            if (!ParseNumber(v, s) || s < 0) {
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
                 error = "option '--at' needs a number of seconds, not '" + v + "'";
                 return std::nullopt;
             }
@@ -143,6 +146,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.dataDir = v;
+        } else if (arg == "--font") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            if (v.empty()) {
+                error = "option '--font' needs a font file";
+                return std::nullopt;
+            }
+            cl.font = v;
         } else if (arg == "--lang") {
             if (!value(v)) {
                 return std::nullopt;

@@ -25,6 +25,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;  // PNG to write, headless only
     std::optional<double> at;               // game time of the screenshot's frame
     std::optional<FrameSize> size;          // screenshot size, or the window's size
+    std::optional<std::string> font;        // font file in place of the one found on the system
     int fps = 60;                           // frames a second of the headless virtual clock
     bool help = false;
 };

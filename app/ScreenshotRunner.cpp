@@ -30,7 +30,7 @@ std::unique_ptr<ScreenshotRunner> ScreenshotRunner::Open(const CommandLine& comm
     }
     std::shared_ptr<Font> font;
     try {
-        font = Font::Find();
+        font = Font::Find(commandLine.font.value_or(""));
     } catch (const Font::NotFound& e) {
         error = e.what();
         return nullptr;

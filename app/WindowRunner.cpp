@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Debug.h"
@@ -21,13 +22,20 @@ double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::string ScreenshotName() {
+std::string ScreenshotPath(const std::string& folder) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return std::string("screenshot-") + stamp + ".png";
+    std::string base = folder + "/screenshot-" + stamp;
+    std::string path = base + ".png";
+    // Presses within the same second keep a file each.
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(path, error); ++n) {
+        path = base + "-" + std::to_string(n) + ".png";
+    }
+    return path;
 }
 
 }  // namespace
@@ -37,7 +45,7 @@ WindowRunner::WindowRunner(FrameSize size) : window_("Cardrow", {size.width, siz
 std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine, std::string& error) {
     std::shared_ptr<Font> font;
     try {
-        font = Font::Find();
+        font = Font::Find(commandLine.font.value_or(""));
     } catch (const Font::NotFound& e) {
         error = e.what();
         return nullptr;
@@ -47,6 +55,13 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine,
         runner.reset(new WindowRunner(commandLine.size.value_or(FrameSize{1280, 720})));
     } catch (const std::runtime_error& e) {
         error = e.what();
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that show nothing, and a game nobody can see
+    // would run on until killed.
+    if (std::string driver = runner->window_.videoDriver(); driver == "offscreen" || driver == "dummy") {
+        error = "no display to open the window on (SDL chose its '" + driver +
+                "' video driver); set DISPLAY, or run with --headless";
         return nullptr;
     }
     runner->window_.SetFont(font);
@@ -133,7 +148,7 @@ void WindowRunner::WaitForNextFrame(double frameStart) const {
 }
 
 void WindowRunner::SaveScreenshot() {
-    std::string path = Application::persistentDataPath() + "/" + ScreenshotName();
+    std::string path = ScreenshotPath(Application::persistentDataPath());
     std::string error;
     if (TextureFile::SavePng(window_.ReadPixels(), path, &error)) {
         Debug::Log("Screenshot written to " + path);

@@ -18,7 +18,8 @@ namespace cardrow {
 // Screen, F12 into a screenshot in the data folder, closing the window into a quit.
 class WindowRunner {
 public:
-    // Finds the font and opens the window; null with error set when either fails.
+    // Finds the font and opens the window; null with error set when either fails or when there is
+    // no display to show the window on.
     static std::unique_ptr<WindowRunner> Open(const CommandLine& commandLine, std::string& error);
 
     // Runs frames until the application quits; returns the process exit code.

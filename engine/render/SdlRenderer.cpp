@@ -164,6 +164,11 @@ uint32_t SdlRenderer::windowId() const {
     return SDL_GetWindowID(window_);
 }
 
+std::string SdlRenderer::videoDriver() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr ? driver : "";
+}
+
 SDL_Texture* SdlRenderer::Uploaded(const std::shared_ptr<const Texture2D>& texture) {
     auto it = textures_.find(texture.get());
     if (it != textures_.end()) {

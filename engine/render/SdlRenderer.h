@@ -40,6 +40,9 @@ public:
     // The refresh rate of the window's display in frames a second; 0 when unknown.
     int displayRefreshRate() const;
     uint32_t windowId() const;
+    // The SDL video driver the window is on: "x11", "wayland", ..., or "offscreen" and "dummy",
+    // which show nothing.
+    std::string videoDriver() const;
     std::size_t uploadedTextureCount() const { return textures_.size(); }
 
 private:

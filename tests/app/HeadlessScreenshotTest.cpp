@@ -16,9 +16,10 @@ struct Outcome {
     std::string errors;  // what the program wrote to stderr
 };
 
-// Runs the game binary with the arguments (an argument vector, no shell) and an optional
-// environment addition, and waits for it.
-Outcome RunCardrow(const std::vector<std::string>& args, const std::string& env = "") {
+// Runs the game binary with the arguments (an argument vector, no shell) and changes to its
+// environment ("NAME=value" sets, a bare "NAME" removes), and waits for it. A run that does not end
+// within half a minute is stopped, so a fault that keeps the game running fails instead of hanging.
+Outcome RunCardrow(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
     std::string binary = std::string(CARDROW_BINARY_DIR) + "/cardrow";
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
@@ -30,9 +31,14 @@ Outcome RunCardrow(const std::vector<std::string>& args, const std::string& env 
         int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, STDOUT_FILENO);
         close(pipeFds[0]);
-        if (!env.empty()) {
-            putenv(const_cast<char*>(env.c_str()));
+        for (const auto& e : env) {
+            if (e.find('=') == std::string::npos) {
+                unsetenv(e.c_str());
+            } else {
+                putenv(const_cast<char*>(e.c_str()));
+            }
         }
+        alarm(30);
         std::vector<char*> argv;
         argv.push_back(binary.data());
         for (const auto& a : args) {
@@ -96,35 +102,49 @@ TEST_F(HeadlessScreenshotTest, BadRequestsAreClearErrorsWithExitCodeTwo) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
-        std::string env;
+        std::vector<std::string> env;
         std::string message;
     };
     std::string shot = (folder / "x.png").string();
     const Case cases[] = {
         {"bad_size",
          {"--headless", "--screenshot", shot, "--at", "1", "--size", "wide"},
-         "",
+         {},
          "'--size' needs WIDTHxHEIGHT"},
         {"zero_size",
          {"--headless", "--screenshot", shot, "--at", "1", "--size", "0x10"},
-         "",
+         {},
          "'--size' needs WIDTHxHEIGHT"},
         {"missing_folder",
          {"--headless", "--screenshot", (folder / "none" / "x.png").string(), "--at", "1"},
-         "",
+         {},
          "no folder"},
         {"target_is_folder",
          {"--headless", "--screenshot", folder.string(), "--at", "1"},
-         "",
+         {},
          "it is a folder"},
-        {"no_time", {"--headless", "--screenshot", shot}, "", "needs '--at SECONDS'"},
-        {"time_alone", {"--headless", "--at", "2"}, "", "needs '--screenshot FILE'"},
-        {"negative_time", {"--headless", "--screenshot", shot, "--at", "-1"}, "", "'--at' needs a number"},
-        {"windowed", {"--screenshot", shot, "--at", "1"}, "", "needs '--headless'"},
+        {"no_time", {"--headless", "--screenshot", shot}, {}, "needs '--at SECONDS'"},
+        {"time_alone", {"--headless", "--at", "2"}, {}, "needs '--screenshot FILE'"},
+        {"negative_time", {"--headless", "--screenshot", shot, "--at", "-1"}, {}, "'--at' needs a number"},
+        // Both parse as numbers; neither is a time the clock ever reaches.
+        {"infinite_time", {"--headless", "--screenshot", shot, "--at", "inf"}, {}, "'--at' needs a number"},
+        {"nan_time", {"--headless", "--screenshot", shot, "--at", "nan"}, {}, "'--at' needs a number"},
+        {"infinite_run", {"--headless", "--seconds", "inf"}, {}, "'--seconds' needs a number"},
+        {"windowed", {"--screenshot", shot, "--at", "1"}, {}, "needs '--headless'"},
         {"missing_font",
          {"--headless", "--screenshot", shot, "--at", "1"},
-         "CARDROW_FONT=/no/such/font.ttf",
+         {"CARDROW_FONT=/no/such/font.ttf"},
          "font not found: tried /no/such/font.ttf"},
+        {"missing_font_option",
+         {"--headless", "--screenshot", shot, "--at", "1", "--font", "/no/such/given.ttf"},
+         {"CARDROW_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+         "font not found: tried /no/such/given.ttf"},
+        {"missing_font_in_a_window", {}, {"CARDROW_FONT=/no/such/font.ttf"}, "font not found"},
+        // SDL's stand-in drivers show nothing: a window there would be a game nobody sees.
+        {"no_display",
+         {},
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=dummy"},
+         "no display to open the window on"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
