@@ -46,11 +46,12 @@ protected:
         icon->texture->pixels = {255, 0, 255, 255};
         icon->rect = Rect(0, 0, 1, 1);
         auto sheet = std::make_shared<SpriteSheet>();
+        sheet->name = "Icons";
         sheet->sprites.push_back(icon);
         Object& label = Object::CreateUI("Label", &canvas.transform());
         RectOf(label).Place({0.5f, 0.5f}, {800, 200}, {300, -250});
         Text& text = label.AddComponent<Text>();
-        text.text = "Score <sprite index=0> 250";
+        text.text = "Score <sprite=\"Icons\" index=0> 250";
         text.spriteAsset = sheet;
         text.fontSize = 60;
         text.alignment = TextAnchor::MiddleCenter;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -116,6 +119,96 @@ TEST_F(EventSystemTest, TheTopmostRaycastTargetWins) {
     EXPECT_GT(hits[0].depth, hits[1].depth);
     EXPECT_EQ(hits[0].canvas.get(), canvas);
     EXPECT_EQ(hits[0].eventCamera.get(), nullptr);
+}
+
+// The frame point lies inside the convex quad (either winding).
+bool QuadContains(const std::array<Vector2, 4>& c, Vector2 p) {
+    int positive = 0;
+    int negative = 0;
+    for (int i = 0; i < 4; ++i) {
+        Vector2 a = c[i];
+        Vector2 b = c[(i + 1) % 4];
+        float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        positive += cross > 0 ? 1 : 0;
+        negative += cross < 0 ? 1 : 0;
+    }
+    return positive == 0 || negative == 0;
+}
+
+TEST_F(EventSystemTest, WhatIsHitIsWhatTheNullRendererDrewOnTop) {
+    // Every image has a colour of its own, so that a drawn quad names its image.
+    std::map<std::string, Image*> images;
+    int next = 1;
+    auto add = [&](Image& image) -> Image& {
+        image.color = Color::FromBytes(static_cast<uint8_t>(next * 23), static_cast<uint8_t>(255 - next * 11),
+                                       static_cast<uint8_t>(next * 57 % 256));
+        ++next;
+        images[image.name()] = &image;
+        return image;
+    };
+    add(At("LeftHalf", {480, 540}, {960, 1080}));
+    Image& a = add(At("A", {400, 600}, {300, 300}));
+    add(At("B", {550, 500}, {300, 300}));
+    add(At("AChild", {0, 0}, {120, 120}, &a.transform())).rectTransform().anchoredPosition = {-100, 100};
+    Image& ghost = add(At("Ghost", {300, 300}, {250, 250}));
+    ghost.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
+    add(At("Turned", {800, 250}, {250, 150})).transform().SetLocalEulerAngles({0, 0, 30});
+    add(At("Grown", {250, 850}, {100, 60})).transform().SetLocalScale({2.5f, 1.5f, 1});
+
+    Canvas& top = MakeCanvas("Top");
+    top.sortingOrder = 1;
+    add(MakeImage(top.transform(), "Popup", {-400, 0}, {300, 200}));
+
+    // A canvas seen through a camera draws below the overlays.
+    Object& camObject = Object::Create("Camera");
+    camObject.transform().SetPosition({3, -2, -10});
+    Camera& camera = camObject.AddComponent<Camera>();
+    Canvas& world = MakeCanvas("World");
+    world.renderMode = RenderMode::ScreenSpaceCamera;
+    world.worldCamera = &camera;
+    add(MakeImage(world.transform(), "Far", {300, 0}, {1000, 900}));
+    add(MakeImage(world.transform(), "Hidden", {-600, 0}, {200, 200}));  // under LeftHalf
+    add(MakeImage(world.transform(), "FarTurned", {500, 200}, {300, 300}))
+        .transform()
+        .SetLocalEulerAngles({0, 0, -20});
+
+    NullRenderer null;
+    CanvasRenderer renderer(null);
+    renderer.DrawFrame({1920, 1080});
+    auto quads = null.CallsOf(NullRenderer::CallKind::Quad);
+    ASSERT_EQ(quads.size(), images.size());
+
+    std::map<std::string, int> hitCount;
+    int probes = 0;
+    for (float y = 13.3f; y < 1080; y += 31.7f) {
+        for (float x = 7.9f; x < 1920; x += 29.3f) {
+            Vector2 frame{x, 1080 - y};
+            std::string drawnOnTop;
+            for (const auto& call : quads) {
+                if (!QuadContains(call.quad.corners, frame)) {
+                    continue;
+                }
+                for (const auto& [name, image] : images) {
+                    if (image->RenderColor() == call.quad.color && name != "Ghost") {
+                        drawnOnTop = name;
+                    }
+                }
+            }
+            std::string hit = TopmostAt({x, y});
+            EXPECT_EQ(hit, drawnOnTop) << "at " << x << "," << y;
+            ++hitCount[hit];
+            ++probes;
+        }
+    }
+    // The scene is seen from every side: each element that shows is hit somewhere, the hidden one never.
+    for (const char* name :
+         {"LeftHalf", "A", "B", "AChild", "Turned", "Grown", "Popup", "Far", "FarTurned"}) {
+        EXPECT_GT(hitCount[name], 0) << name;
+    }
+    EXPECT_EQ(hitCount["Hidden"], 0);
+    EXPECT_EQ(hitCount["Ghost"], 0);
+    EXPECT_GT(hitCount[""], 0);
+    EXPECT_GT(probes, 2000);
 }
 
 TEST_F(EventSystemTest, NothingIsHitInTheLetterboxBars) {
