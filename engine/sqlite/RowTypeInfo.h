@@ -71,8 +71,9 @@ public:
     int Update(SQLiteConnection& connection, const Base& row) const { return ops_->update(connection, row); }
     int Delete(SQLiteConnection& connection, const Base& row) const { return ops_->remove(connection, row); }
     // Fills this type's table from sourceTable (a renamed older shape), keeping shared columns.
-    int CopyRowsFrom(SQLiteConnection& connection, std::string_view sourceTable) const {
-        return connection.CopyRows(sourceTable, Layout());
+    int CopyRowsFrom(SQLiteConnection& connection, std::string_view sourceTable,
+                     RowConflict conflict = RowConflict::Replace) const {
+        return connection.CopyRows(sourceTable, Layout(), conflict);
     }
 
 private:

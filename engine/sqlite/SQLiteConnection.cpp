@@ -147,6 +147,7 @@ void SQLiteConnection::ForEachRow(std::string_view sql, std::span<const SQLiteVa
         return;
     }
     Bind(db, statement.Get(), params);
+    ++statementsRun_;
     const SQLiteRowReader reader(statement.Get());
     while (true) {
         const int rc = sqlite3_step(statement.Get());
@@ -344,7 +345,7 @@ void SQLiteConnection::DropTable(std::string_view table) {
     Execute("DROP TABLE " + QuoteIdentifier(table));
 }
 
-int SQLiteConnection::CopyRows(std::string_view sourceTable, const RowLayout& target) {
+int SQLiteConnection::CopyRows(std::string_view sourceTable, const RowLayout& target, RowConflict conflict) {
     std::vector<std::string> shared;
     for (const std::string& column : TableColumnNames(sourceTable)) {
         if (const auto index = target.IndexOf(column)) {
@@ -355,8 +356,10 @@ int SQLiteConnection::CopyRows(std::string_view sourceTable, const RowLayout& ta
         return 0;
     }
     const std::string list = JoinQuoted(shared);
-    Execute("INSERT OR REPLACE INTO " + QuoteIdentifier(target.TableName()) + " (" + list + ") SELECT " +
-            list + " FROM " + QuoteIdentifier(sourceTable));
+    const char* verb =
+        conflict == RowConflict::Replace ? "INSERT OR REPLACE INTO " : "INSERT OR IGNORE INTO ";
+    Execute(verb + QuoteIdentifier(target.TableName()) + " (" + list + ") SELECT " + list + " FROM " +
+            QuoteIdentifier(sourceTable));
     return Changes();
 }
 

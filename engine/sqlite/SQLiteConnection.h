@@ -29,6 +29,12 @@ enum class SQLiteOpenMode {
     ReadOnly,         // the file must exist; every write fails
 };
 
+// What a row copy does with a row whose key the target table already holds.
+enum class RowConflict {
+    Replace,       // the copied row takes its place
+    KeepExisting,  // the stored row stays and the copied one is skipped
+};
+
 // One open SQLite database file.
 //
 // Statements: every operation runs exactly one SQL statement (trailing statements are refused,
@@ -138,6 +144,9 @@ public:
     std::int64_t LastInsertRowId() const;
     // Rows changed by the most recent INSERT, UPDATE or DELETE.
     int Changes() const;
+    // Statements this connection has started so far, each counted once however many rows it gave
+    // and whether or not it then failed; shows what a cache saves.
+    std::int64_t StatementsRun() const { return statementsRun_; }
 
     // Names of the tables in sqlite_master, in its order.
     std::vector<std::string> TableNames();
@@ -146,9 +155,11 @@ public:
     std::vector<std::string> TableColumnNames(std::string_view table);
     void RenameTable(std::string_view from, std::string_view to);
     void DropTable(std::string_view table);
-    // INSERT OR REPLACE into the target's table the rows of sourceTable, copying the columns both
-    // tables have (in source order). Copies nothing when they share none. Returns rows copied.
-    int CopyRows(std::string_view sourceTable, const RowLayout& target);
+    // Inserts into the target's table the rows of sourceTable, copying the columns both tables have
+    // (in source order); conflict says which row wins on a key both hold. Copies nothing when they
+    // share no column. Returns rows copied.
+    int CopyRows(std::string_view sourceTable, const RowLayout& target,
+                 RowConflict conflict = RowConflict::Replace);
 
     // An SQL identifier in double quotes, embedded quotes doubled. Throws on a NUL character.
     static std::string QuoteIdentifier(std::string_view name);
@@ -178,6 +189,7 @@ private:
     std::filesystem::path path_;
     SQLiteOpenMode mode_;
     int transactionDepth_ = 0;
+    std::int64_t statementsRun_ = 0;
 };
 
 template <RowType Row>

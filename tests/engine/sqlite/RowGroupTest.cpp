@@ -136,6 +136,32 @@ TEST_F(SqliteRowGroup, CopyRowsKeepsSharedColumnsAndIds) {
     EXPECT_EQ(nulls.at(0).Integer("n"), 2);
 }
 
+TEST_F(SqliteRowGroup, CopyRowsConflictDecidesWhichRowKeepsASharedKey) {
+    struct Case {
+        tessel::RowConflict conflict;
+        int copied;
+        int moneyOfSharedKey;
+    };
+    for (const Case& c :
+         {Case{tessel::RowConflict::Replace, 2, 70}, Case{tessel::RowConflict::KeepExisting, 1, 5}}) {
+        SCOPED_TRACE(c.copied);
+        const auto& results = *Metrics().Find("game_results");
+        db.Execute("DROP TABLE IF EXISTS game_results");
+        db.Execute("DROP TABLE IF EXISTS Old_game_results");
+        results.CreateTable(db);
+        db.Execute("INSERT INTO game_results (id, money) VALUES (2, 5)");
+        db.Execute("CREATE TABLE Old_game_results (id INTEGER PRIMARY KEY, money INTEGER)");
+        db.Execute("INSERT INTO Old_game_results VALUES (1, 60), (2, 70)");
+
+        EXPECT_EQ(results.CopyRowsFrom(db, "Old_game_results", c.conflict), c.copied);
+
+        const auto rows = db.Query<GameResult>("SELECT * FROM game_results ORDER BY id");
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].money, 60);
+        EXPECT_EQ(rows[1].money, c.moneyOfSharedKey);
+    }
+}
+
 TEST_F(SqliteRowGroup, CopyRowsWithNoSharedColumnCopiesNothing) {
     db.Execute("CREATE TABLE Old_game_results (other INTEGER)");
     db.Execute("INSERT INTO Old_game_results VALUES (1)");

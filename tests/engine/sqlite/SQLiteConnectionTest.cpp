@@ -165,6 +165,23 @@ TEST_F(SqliteConnection, QueryFirstTakesTheFirstOfSeveralRows) {
     EXPECT_EQ(first->money, 30);
 }
 
+TEST_F(SqliteConnection, CountsEveryStatementStartedOnceWhateverItsRows) {
+    db.CreateTable<GameResult>();
+    const auto start = db.StatementsRun();
+    for (int money : {1, 2, 3}) {
+        GameResult row = Result(1, "x", money);
+        db.Insert(row);
+    }
+    EXPECT_EQ(db.StatementsRun() - start, 3);
+
+    db.Query<GameResult>("SELECT * FROM game_results");
+    db.QueryFirst<GameResult>("SELECT * FROM game_results");
+    EXPECT_EQ(db.StatementsRun() - start, 5);
+
+    EXPECT_THROW(db.Execute("INSERT INTO game_results (id) VALUES (1)"), SQLiteException);
+    EXPECT_EQ(db.StatementsRun() - start, 6);
+}
+
 TEST_F(SqliteConnection, ResultColumnsMapByNameWhateverTheirOrderAndCase) {
     const auto row =
         db.QueryFirst<GameResult>("SELECT 'late' AS DATETIME, 4 AS Money, 99 AS not_a_field, 12 AS id");
