@@ -3,7 +3,7 @@
 #include "data/DataManager.h"
 
 std::optional<DBInfoRow> DBInfo::Get(const std::string& name) const {
-    for (DBInfoRow& row : dbmanager.sqlite()->Query<DBInfoRow>("SELECT * FROM _db_info")) {
+    for (DBInfoRow& row : dbmanager.Database().Query<DBInfoRow>("SELECT * FROM _db_info")) {
         if (row.name == name) {
             return std::move(row);
         }
@@ -12,9 +12,9 @@ std::optional<DBInfoRow> DBInfo::Get(const std::string& name) const {
 }
 
 void DBInfo::Set(const std::string& name, float number) {
-    dbmanager.sqlite()->Execute("UPDATE _db_info SET number = ? WHERE name = ?", number, name);
+    dbmanager.Database().Execute("UPDATE _db_info SET number = ? WHERE name = ?", number, name);
 }
 
 void DBInfo::Set(const std::string& name, const std::string& text) {
-    dbmanager.sqlite()->Execute("UPDATE _db_info SET text = ? WHERE name = ?", text, name);
+    dbmanager.Database().Execute("UPDATE _db_info SET text = ? WHERE name = ?", text, name);
 }

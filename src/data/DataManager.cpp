@@ -56,24 +56,34 @@ void DataManager::Awake() {
     try {
         RunStartup();
     } catch (const tessel::SQLiteException& error) {
-        const std::string path = file_->Path();
         if (!error.IsDamagedFile() || !file_->CanReplaceDamaged()) {
-            tessel::Debug::LogError(std::filesystem::exists(path)
-                                        ? "Database file '" + path + "' cannot be used: " + error.Message()
-                                        : "Database file '" + path + "' is missing");
+            ReportUnusableFile(error);
             throw;
         }
         // The player's file is kept for a later rescue rather than deleted or retried for ever.
+        const std::string path = file_->Path();
         const std::string aside = file_->MoveDamagedAside();
         tessel::Debug::LogError("Database file '" + path + "' is damaged (" + error.Message() +
                                 "); kept it as '" + aside + "' and started a new one");
         ResetState();
-        RunStartup();
+        try {
+            RunStartup();
+        } catch (const tessel::SQLiteException& again) {
+            ReportUnusableFile(again);
+            throw;
+        }
     }
 }
 
+void DataManager::ReportUnusableFile(const tessel::SQLiteException& error) const {
+    const std::string path = file_->Path();
+    tessel::Debug::LogError(std::filesystem::exists(path)
+                                ? "Database file '" + path + "' cannot be used: " + error.Message()
+                                : "Database file '" + path + "' is missing");
+}
+
 void DataManager::RunStartup() {
-    sqlite_ = &file_->Open();
+    file_->Open();
     InitializeDatabaseInfo();
     DetectTables();
     if (!isReadOnly) {
@@ -86,7 +96,6 @@ void DataManager::RunStartup() {
 }
 
 void DataManager::ResetState() {
-    sqlite_ = nullptr;
     tables_.clear();
     cache_.clear();
     dbInfo_.reset();
@@ -189,21 +198,31 @@ void DataManager::UpdateDatabaseStructure() {
     for (const RowTypeInfo& type : RowTypes()) {
         const std::string& name = type.Name();
         typeNames.push_back(name);
+        const std::string old = "Old_" + name;
+        // An earlier installation whose migration stopped after its rename left here the rows it had
+        // not copied yet. Moved out of the way, so the rename below cannot fail, and taken in after it.
+        std::string interrupted;
+        if (db.TableExists(old)) {
+            interrupted = "Interrupted_" + name;
+            if (db.TableExists(interrupted)) {
+                db.DropTable(interrupted);
+            }
+            db.RenameTable(old, interrupted);
+        }
+        tessel::SQLiteTransaction copy(db);
         if (!tables_.contains(name)) {
             CreateTable(name);
-            continue;
-        }
-        const std::string old = "Old_" + name;
-        // Left by an interrupted migration of an earlier installation; the drop of foreign tables
-        // below would remove it anyway, and it would make the rename fail at every start.
-        if (db.TableExists(old)) {
+        } else {
+            db.RenameTable(name, old);
+            CreateTable(name);
+            type.CopyRowsFrom(db, old);
             db.DropTable(old);
         }
-        db.RenameTable(name, old);
-        CreateTable(name);
-        tessel::SQLiteTransaction copy(db);
-        type.CopyRowsFrom(db, old);
-        db.DropTable(old);
+        if (!interrupted.empty()) {
+            // Rows written since the interruption keep their ids.
+            type.CopyRowsFrom(db, interrupted, tessel::RowConflict::KeepExisting);
+            db.DropTable(interrupted);
+        }
         copy.Commit();
     }
     {
@@ -215,7 +234,7 @@ void DataManager::UpdateDatabaseStructure() {
             if (isType || IsNamed(name, kVariables) || IsNamed(name, "sqlite_sequence")) {
                 continue;
             }
-            // A stale Old_ table may already have gone with the rebuild above.
+            // An interrupted migration's Old_ table has already been taken in above.
             if (db.TableExists(name)) {
                 db.DropTable(name);
             }
@@ -336,10 +355,11 @@ void DataManager::ThrowUnknownVariableType(const std::type_info& type) {
 }
 
 tessel::SQLiteConnection& DataManager::Database() const {
-    if (sqlite_ == nullptr) {
+    tessel::SQLiteConnection* connection = sqlite();
+    if (connection == nullptr) {
         throw DataManagerException("Database of '" + name() + "' is not open");
     }
-    return *sqlite_;
+    return *connection;
 }
 
 void DataManager::RequireWritable() const {

@@ -62,8 +62,10 @@ public:
     // and the store starts on a new one; other failures are logged naming the file and pass through.
     void Awake() override;
 
-    // The open connection, or nullptr when the file could not be opened.
-    tessel::SQLiteConnection* sqlite() const { return sqlite_; }
+    // The open connection, or nullptr when the file could not be opened or has been closed since.
+    tessel::SQLiteConnection* sqlite() const { return file_ ? file_->Connection() : nullptr; }
+    // The open connection; raises "Database of '<object>' is not open" when there is none.
+    tessel::SQLiteConnection& Database() const;
     // Tables detected in the database, except _db_info.
     const TableMap& tables() const { return tables_; }
     // Row caches by table name; "Variables" holds the variables cache.
@@ -125,6 +127,8 @@ private:
 
     void RunStartup();
     void ResetState();
+    // Logs why the file cannot be used, naming it.
+    void ReportUnusableFile(const tessel::SQLiteException& error) const;
     void InitializeDatabaseInfo();
     void DetectTables();
     void UpdateDatabaseVariables();
@@ -143,7 +147,6 @@ private:
     void UpdateVariableCache(std::shared_ptr<DataVariable> var);
     [[noreturn]] static void ThrowUnknownVariableType(const std::type_info& type);
 
-    tessel::SQLiteConnection& Database() const;
     void RequireWritable() const;
     RowList* CacheOf(const std::string& tableName);
     bool ReadsFromCache(const std::string& tableName);
@@ -171,8 +174,8 @@ private:
     template <tessel::RowType T>
     void DeleteStored(const T& row);
 
+    // The connection is reached through the file on every use, so a closed one is never touched.
     tessel::Ref<DatabaseFile> file_;
-    tessel::SQLiteConnection* sqlite_ = nullptr;
     TableMap tables_;
     std::map<std::string, RowList> cache_;
     std::unique_ptr<DBInfo> dbInfo_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -264,6 +265,81 @@ TEST_F(StartupTest, StaleOldTableOfAnEarlierInstallationDoesNotBlockTheMigration
     EXPECT_EQ(TableNames(),
               (std::vector<std::string>{"Variables", "_db_info", "items", "notes", "sqlite_sequence"}));
 }
+
+// An earlier installation's migration stopped after renaming items to Old_items: either before it
+// made the new table, or after, with rows written to the new table since.
+struct InterruptedCase {
+    const char* label;
+    bool newTableMade;
+    std::vector<std::string> expected;  // id=amount/label after the migration
+};
+
+class InterruptedMigrationTest : public StartupTest, public ::testing::WithParamInterface<InterruptedCase> {};
+
+TEST_P(InterruptedMigrationTest, RowsLeftInTheOldTableAreTakenIn) {
+    const InterruptedCase& c = GetParam();
+    StartItems("ItemsV1", 1);
+    StopAll();
+    {
+        auto db = Inspect();
+        db->Execute("ALTER TABLE items RENAME TO Old_items");
+        db->Execute("INSERT INTO Old_items (id, amount, label) VALUES (1, 10, 'old'), (2, 20, 'old')");
+        if (c.newTableMade) {
+            db->Execute("CREATE TABLE items (id INTEGER PRIMARY KEY, amount INTEGER, label TEXT)");
+            db->Execute("INSERT INTO items VALUES (2, 99, 'since')");
+        }
+    }
+
+    DataManager& store = StartItems("ItemsV1", 2);
+
+    EXPECT_EQ(StoredVersion(), 2.0f);
+    std::vector<std::string> rows;
+    for (const auto& row : store.GetTableData<ItemsV1::items>()) {
+        rows.push_back(std::to_string(row->id) + "=" + std::to_string(row->amount) + "/" + row->label);
+    }
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, c.expected);
+    EXPECT_EQ(TableNames(),
+              (std::vector<std::string>{"Variables", "_db_info", "items", "notes", "sqlite_sequence"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, InterruptedMigrationTest,
+    ::testing::Values(InterruptedCase{"before_the_new_table", false, {"1=10/old", "2=20/old"}},
+                      InterruptedCase{"after_the_new_table", true, {"1=10/old", "2=99/since"}}),
+    [](const ::testing::TestParamInfo<InterruptedCase>& info) { return std::string(info.param.label); });
+
+// The stored version is truncated, not rounded or floored, before it is compared.
+struct StoredVersionCase {
+    const char* label;
+    const char* stored;
+    int configured;
+    bool migrates;
+};
+
+class StoredVersionTest : public StartupTest, public ::testing::WithParamInterface<StoredVersionCase> {};
+
+TEST_P(StoredVersionTest, FractionalVersionIsTruncated) {
+    const StoredVersionCase& c = GetParam();
+    StartItems("ItemsV1", 1);
+    StopAll();
+    Inspect()->Execute(std::string("UPDATE _db_info SET number = ") + c.stored +
+                       " WHERE name = 'db_version'");
+    Inspect()->Execute("CREATE TABLE leftovers (x INTEGER)");
+
+    StartItems("ItemsV1", c.configured);
+
+    EXPECT_EQ(Inspect()->TableExists("leftovers"), !c.migrates);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, StoredVersionTest,
+                         ::testing::Values(StoredVersionCase{"just_below_two", "1.9", 1, false},
+                                           StoredVersionCase{"just_below_one", "0.9", 1, true},
+                                           StoredVersionCase{"negative_fraction", "-0.5", 0, false},
+                                           StoredVersionCase{"whole", "2", 1, true}),
+                         [](const ::testing::TestParamInfo<StoredVersionCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(StartupTest, VersionTableWithoutAVersionRowGetsOne) {
     {

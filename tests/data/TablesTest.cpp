@@ -128,6 +128,26 @@ TEST_P(TablesTest, MissingRowNamesIdAndTable) {
     EXPECT_TRUE(exists);
 }
 
+TEST_P(TablesTest, CachingStoreReadsWithoutQueriesAndAddAlwaysAsksForTheHighestId) {
+    DataManager& store = StartMetrics();
+    store.AddRowData(Result(1));
+    const tessel::SQLiteConnection& db = *store.sqlite();
+    auto cost = [&db](const std::function<void()>& call) {
+        const int64_t before = db.StatementsRun();
+        call();
+        return db.StatementsRun() - before;
+    };
+    const int64_t read = GetParam() ? 0 : 1;
+
+    EXPECT_EQ(cost([&] { EXPECT_EQ(store.GetTableData<game_results>().size(), 1u); }), read);
+    EXPECT_EQ(cost([&] { EXPECT_EQ(store.GetRowData<game_results>(1)->money, 1); }), read);
+    bool exists = true;
+    EXPECT_EQ(cost([&] { store.GetRowData<game_results>(5, exists); }), read);
+    EXPECT_FALSE(exists);
+    // The highest id, then the insert.
+    EXPECT_EQ(cost([&] { store.AddRowData(Result(2)); }), 2);
+}
+
 TEST_P(TablesTest, FindAndFindAllSearchInTableOrder) {
     DataManager& store = StartMetrics();
     store.AddTableData(std::vector{Result(5), Result(-3), Result(8), Result(-1)});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,30 @@ TEST_F(VariablesTest, StoreWithoutCachingAsksTheDatabaseEveryTime) {
 
     EXPECT_FLOAT_EQ(store.GetVariable("money").number, 7);
     EXPECT_FALSE(store.cache().contains("Variables"));
+}
+
+TEST_F(VariablesTest, CachingStoreQueriesANameOnceAndEveryWriteReachesTheDatabase) {
+    struct Case {
+        bool caching;
+        int64_t laterRead;  // statements a read costs once the name was read or written
+    };
+    for (const Case& c : {Case{true, 0}, Case{false, 1}}) {
+        SCOPED_TRACE(c.caching ? "caching" : "not caching");
+        DataManager& store = Restart(c.caching);
+        const tessel::SQLiteConnection& db = *store.sqlite();
+        auto cost = [&db](const std::function<void()>& call) {
+            const int64_t before = db.StatementsRun();
+            call();
+            return db.StatementsRun() - before;
+        };
+
+        EXPECT_EQ(cost([&] { store.GetVariable("money"); }), 1);
+        EXPECT_EQ(cost([&] { store.GetVariable("money"); }), c.laterRead);
+        // A look-up, then the UPDATE or the INSERT.
+        EXPECT_EQ(cost([&] { store.SetVariable("money", 5); }), 2);
+        EXPECT_EQ(cost([&] { store.SetVariable("fresh", 5); }), 2);
+        EXPECT_EQ(cost([&] { EXPECT_FLOAT_EQ(store.GetVariable("fresh").number, 5); }), c.laterRead);
+    }
 }
 
 TEST_F(VariablesTest, ReadsHandOutCopies) {
@@ -289,10 +314,19 @@ TEST_F(VariablesTest, NamesAreBoundNeverWrittenIntoTheStatement) {
               "Variable with name 'x' OR '1'='1' is not exists");
     store.SetVariable("x'; DROP TABLE Variables; --", 1);
     EXPECT_EQ(StoredRows("x'; DROP TABLE Variables; --"), 1);
+    DataVariable record;
+    record.name = "it's";
+    record.number = 9;
+    record.text = "o'clock";
+    store.SetVariable(record, false);
+    EXPECT_EQ(StoredRows("it's"), 1);
+    EXPECT_EQ(store.GetVariable("it's").text, "o'clock");
+    store.SetVariable(record, false);
+    EXPECT_EQ(StoredRows("it's"), 1);
     EXPECT_FLOAT_EQ(store.GetVariable("money").number, 100);
 
     DataManager& again = Restart(false);
-    EXPECT_FLOAT_EQ(again.GetVariable("it's").number, 8);
+    EXPECT_FLOAT_EQ(again.GetVariable("it's").number, 9);
 }
 
 TEST_F(VariablesTest, FactoryIdAndDirectCallsUseTheNameAsGiven) {
@@ -317,6 +351,35 @@ TEST_F(VariablesTest, SaveSlotPostfixIsAppendedToReadAndRecordWriteNames) {
 
     EXPECT_EQ(StoredNumber("money_3"), 31.0f);
     EXPECT_EQ(StoredNumber("money"), 2.0f);
+}
+
+TEST_F(VariablesTest, ReadOnlyStoreStillReadsAndWritesVariables) {
+    StartMetrics(false);
+    StopAll();
+    DataManager& store = Start([](DataManager& s, DatabaseFile&) {
+        s.dataTypesNamespace = "MetricsTypes";
+        s.isReadOnly = true;
+        s.dataVariablesDeclaration = {{"other", 1, ""}};
+    });
+
+    store.SetVariable("money", 42);
+
+    EXPECT_FLOAT_EQ(store.GetVariable("money").number, 42);
+    EXPECT_EQ(StoredNumber("money"), 42.0f);
+    // No reconciliation ran: the undeclared rows stay and the declared one was not added.
+    EXPECT_EQ(StoredRows("sound"), 1);
+    EXPECT_EQ(StoredRows("other"), 0);
+}
+
+TEST_F(VariablesTest, StoreWhoseFileWasClosedRaisesInsteadOfUsingTheOldConnection) {
+    DataManager& store = StartMetrics(true);
+    store.GetVariable("money");
+
+    tessel::DestroyImmediate(*store.GetComponent<DatabaseFile>());
+
+    EXPECT_EQ(store.sqlite(), nullptr);
+    EXPECT_EQ(MessageOf([&] { store.SetVariable("money", 1); }), "Database of 'Store' is not open");
+    EXPECT_EQ(MessageOf([&] { store.GetVariable("sound"); }), "Database of 'Store' is not open");
 }
 
 TEST_F(VariablesTest, WithoutDeclarationsAndTableEveryAccessRaises) {
