@@ -23,7 +23,7 @@ DataManager& AddStore(Object& object, const std::string& fileName, DatabaseLocat
     }
     auto& store = object.AddComponent<DataManager>();
     store.dataTypesNamespace = group;
-    store.dataBaseVersion = 1;
+    store.dataBaseVersion = kDatabaseVersion;
     store.enableDataCaching = true;
     return store;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "data/DataVariableInitializer.h"
@@ -11,6 +12,8 @@ class Scene;
 class Transform;
 }  // namespace tessel
 
+// Schema version of the stores' row types; raising it rebuilds their tables at the next start.
+inline constexpr int32_t kDatabaseVersion = 1;
 // Working file of the metrics store in the persistent data folder.
 inline constexpr const char* kMetricsFileName = "metrics.bytes";
 // Working file of the dictionary store in the persistent data folder.
