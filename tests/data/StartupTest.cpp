@@ -426,6 +426,25 @@ TEST_F(StartupTest, DamagedWorkingFileIsKeptBesideAndANewOneStarted) {
     EXPECT_FALSE(log->Contains("damaged"));
 }
 
+TEST_F(StartupTest, DamagedShippedCopyIsReportedOnceAndNotMovedAsideAgain) {
+    data_test::WriteFile(folder / "store.bytes", std::string(4096, 'x'));
+    data_test::WriteFile(dataFolder + "/shipped.bytes", std::string(4096, 'y'));
+
+    DataManager& store = Start([](DataManager& s, DatabaseFile& f) {
+        f.shippedFileName = "shipped.bytes";
+        s.dataTypesNamespace = "ItemsV1";
+    });
+
+    EXPECT_EQ(store.sqlite(), nullptr);
+    EXPECT_TRUE(log->Contains("Database file '" + (folder / "store.bytes") +
+                              "' cannot be used: file is not a database"));
+    std::size_t aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        aside += entry.path().filename().string().rfind("store.bytes.corrupt-", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(aside, 1u);
+}
+
 TEST_F(StartupTest, MissingInstalledFileIsAClearErrorAndTheStoreRefusesWork) {
     DataManager& store = Start([](DataManager& s, DatabaseFile& f) {
         f.fileName = "texts.bytes";
