@@ -167,8 +167,14 @@ void Renderer::DrawShadow(const Shadow& shadow) {
         Vector2 texelY = (c[3] - c[0]) / src.height;
         float pixelsPerTexel = std::max(Length(texelY), 1e-6f);
         // Three box passes of half the blur reach about as far as the rectangle's fade.
-        int radius = std::max(1, static_cast<int>(std::lround(blur / 2 / pixelsPerTexel)));
-        auto mask = shadowMasks_->Get(shadow.shape, src, radius);
+        float texels = blur / 2 / pixelsPerTexel;
+        // A shape blurred over more than its own size leaves no trace of its outline, and its mask
+        // would grow with the blur (without bound as a scale animation nears zero): the
+        // rectangle's fade below stands in for it.
+        ShadowMaskCache::Mask mask;
+        if (texels <= std::max(src.width, src.height)) {
+            mask = shadowMasks_->Get(shadow.shape, src, std::max(1, static_cast<int>(std::lround(texels))));
+        }
         if (mask.texture) {
             auto pad = static_cast<float>(mask.padding);
             Quad q;

@@ -57,7 +57,8 @@ public:
 
     // The soft shadow of a shape (already moved by its offset): full colour inside, fading to
     // nothing over about blur pixels on either side of its edges. The shape is the rectangle, or
-    // with a shape texture the alpha of its region stretched over the corners.
+    // with a shape texture the alpha of its region stretched over the corners; a shape drawn
+    // smaller than its blur casts the rectangle's shadow.
     struct Shadow {
         std::array<Vector2, 4> corners;
         float blur = 8;

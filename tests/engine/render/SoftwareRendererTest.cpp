@@ -402,6 +402,25 @@ TEST_F(SoftwareRendererShadowTest, OpaqueShapeCastsTheRectanglesShadow) {
     EXPECT_EQ(r.ReadPixels().pixels, plain.pixels);
 }
 
+TEST_F(SoftwareRendererShadowTest, ShapeShrunkBelowItsBlurCastsTheRectanglesShadow) {
+    // As a scale animation nears zero the blur spans ever more of the shape's texels; a mask that
+    // wide would not fit in memory.
+    for (float side : {2.0f, 0.01f}) {
+        SCOPED_TRACE(side);
+        Begin(200, 200, Color::white());
+        DrawShadow(Box(100 - side / 2, 100 - side / 2, side, side), 40);
+        Texture2D plain = r.ReadPixels();
+        Begin(200, 200, Color::white());
+        Renderer::Shadow s;
+        s.corners = Box(100 - side / 2, 100 - side / 2, side, side);
+        s.blur = 40;
+        s.color = Color(0, 0, 0, 1);
+        s.shape = Disc();
+        r.DrawShadow(s);
+        EXPECT_EQ(r.ReadPixels().pixels, plain.pixels);
+    }
+}
+
 TEST_F(SoftwareRendererShadowTest, ZeroBlurIsHardEdged) {
     Begin(100, 100, Color::white());
     DrawShadow(Box(20, 20, 40, 40), 0);
