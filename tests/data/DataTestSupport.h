@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -22,29 +24,7 @@
 
 namespace data_test {
 
-// A fresh folder per test, removed with everything in it afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cardrow-data-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempFolder = testing_support::TempFolder;
 
 inline void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary);
@@ -62,7 +42,7 @@ class DataFixture : public testing_support::EngineFixture {
 protected:
     DataFixture() {
         std::filesystem::create_directories(dataFolder);
-        tessel::Application::SetPersistentDataPath(folder.Path());
+        tessel::Application::SetPersistentDataPath(folder.path());
         tessel::Application::SetDataPath(dataFolder);
     }
     ~DataFixture() override {

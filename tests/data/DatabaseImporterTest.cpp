@@ -50,7 +50,7 @@ TEST_F(DatabaseImporterTest, NothingToImportLogsEveryPlaceAndLoadsMain) {
     RunImporter();
 
     EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "PATH: " + folder.Path() + "/; OTHER:" + dataFolder,
+                           "PATH: " + folder.path() + "/; OTHER:" + dataFolder,
                            "metrics.bytes NOT FOUND",
                            "data.db NOT FOUND",
                            dataFolder + "/data.db NOT FOUND",

@@ -90,7 +90,7 @@ TEST(HeadlessRunTest, EmptyDataFolderGetsACompleteMetricsFileThatASecondRunLeave
     data_test::TempFolder folder;
     const std::string metrics = folder / kMetricsFileName;
 
-    ASSERT_EQ(RunHeadless(folder.Path()), 0);
+    ASSERT_EQ(RunHeadless(folder.path()), 0);
 
     ASSERT_TRUE(std::filesystem::is_regular_file(metrics));
     {
@@ -122,12 +122,12 @@ TEST(HeadlessRunTest, EmptyDataFolderGetsACompleteMetricsFileThatASecondRunLeave
     EXPECT_EQ(log.find("Exception in Awake of 'Metrics'"), std::string::npos) << log;
 
     const auto before = Dump(metrics);
-    const auto filesBefore = FileNames(folder.Path());
+    const auto filesBefore = FileNames(folder.path());
 
-    ASSERT_EQ(RunHeadless(folder.Path()), 0);
+    ASSERT_EQ(RunHeadless(folder.path()), 0);
 
     EXPECT_EQ(Dump(metrics), before);
-    EXPECT_EQ(FileNames(folder.Path()), filesBefore);
+    EXPECT_EQ(FileNames(folder.path()), filesBefore);
 }
 
 }  // namespace

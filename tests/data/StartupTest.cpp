@@ -408,7 +408,7 @@ TEST_F(StartupTest, DamagedWorkingFileIsKeptBesideAndANewOneStarted) {
 
     EXPECT_EQ(store.GetVariable("money").number, 10.0f);
     std::vector<std::string> aside;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("store.bytes.corrupt-", 0) == 0) {
             aside.push_back(name);
@@ -439,7 +439,7 @@ TEST_F(StartupTest, DamagedShippedCopyIsReportedOnceAndNotMovedAsideAgain) {
     EXPECT_TRUE(log->Contains("Database file '" + (folder / "store.bytes") +
                               "' cannot be used: file is not a database"));
     std::size_t aside = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         aside += entry.path().filename().string().rfind("store.bytes.corrupt-", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(aside, 1u);
@@ -489,7 +489,7 @@ TEST_F(StartupTest, InstalledFileIsReadWhereItIsWithoutAWorkingCopy) {
     }
     const auto files = [&] {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             names.push_back(entry.path().filename().string());
         }
         return names;

@@ -10,8 +10,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/TempFolder.h"
 #include "engine/scene/SceneManager.h"
+#include "support/TempFolder.h"
+
+using testing_support::TempFolder;
 
 // One engine on the fixed clock per test, a captured log and a data folder of its own. The engine
 // exists before the members of a derived fixture are made, so they may create objects.

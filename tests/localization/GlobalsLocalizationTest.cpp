@@ -7,12 +7,14 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/TempFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/G.h"
 #include "frame/Global.h"
 #include "localization/LocalizationManager.h"
 #include "scenes/Scenes.h"
+#include "support/TempFolder.h"
+
+using testing_support::TempFolder;
 
 namespace {
 

@@ -13,10 +13,12 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/TempFolder.h"
 #include "engine/sqlite/SQLiteConnection.h"
 #include "localization/LocalizationManager.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
+
+using testing_support::TempFolder;
 
 namespace l10n_test {
 

@@ -13,8 +13,10 @@
 #include "data/L10nTypes/Bot_groups.h"
 #include "data/L10nTypes/Generic.h"
 #include "engine/platform/SystemLanguage.h"
-#include "engine/platform/TempFolder.h"
 #include "engine/sqlite/SQLiteConnection.h"
+#include "support/TempFolder.h"
+
+using testing_support::TempFolder;
 
 extern char** environ;
 

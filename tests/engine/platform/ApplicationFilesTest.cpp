@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "TempFolder.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
+#include "support/TempFolder.h"
+
+using testing_support::TempFolder;
 
 namespace tessel {
 namespace {

@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 
-#include "TempFolder.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Sha256.h"
+#include "support/TempFolder.h"
+
+using testing_support::TempFolder;
 
 namespace tessel {
 namespace {

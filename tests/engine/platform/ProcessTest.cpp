@@ -7,8 +7,10 @@
 #include <memory>
 #include <thread>
 
-#include "TempFolder.h"
 #include "engine/core/Debug.h"
+#include "support/TempFolder.h"
+
+using testing_support::TempFolder;
 
 namespace tessel {
 namespace {

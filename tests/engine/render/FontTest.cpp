@@ -6,8 +6,10 @@
 #include <string>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/TempFolder.h"
 #include "engine/render/Font.h"
+#include "support/TempFolder.h"
+
+using testing_support::TempFolder;
 
 using namespace tessel;
 

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
-#include "engine/platform/TempFolder.h"
 #include "engine/render/TextureFile.h"
+#include "support/TempFolder.h"
+
+using testing_support::TempFolder;
 
 using namespace tessel;
 

@@ -24,7 +24,7 @@ class SqliteWorkingFile : public ::testing::Test {
 protected:
     TempFolder folder;
     fs::path shipped = folder / "shipped.db";
-    fs::path working = folder / "data" / "metrics.bytes";
+    fs::path working = fs::path(folder / "data") / "metrics.bytes";
 
     void Ship() {
         SQLiteConnection db(shipped, SQLiteOpenMode::ReadWriteCreate);

@@ -100,7 +100,7 @@ class SqliteOpenFailure : public ::testing::TestWithParam<OpenFailureCase> {};
 
 TEST_P(SqliteOpenFailure, NamesTheFileAndLeavesItAlone) {
     TempFolder folder;
-    const auto file = folder / "metrics.bytes";
+    const std::filesystem::path file = folder / "metrics.bytes";
     if (GetParam().content != nullptr) {
         sqlite_test::WriteFile(file, GetParam().content);
     }
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SqliteOpen, NotADatabaseMessageIsSqlitesOwn) {
     TempFolder folder;
-    const auto file = folder / "bad.db";
+    const std::filesystem::path file = folder / "bad.db";
     sqlite_test::WriteFile(file, std::string(512, 'x'));
     try {
         SQLiteConnection db(file, SQLiteOpenMode::ReadWriteCreate);
@@ -148,7 +148,7 @@ TEST(SqliteOpen, NotADatabaseMessageIsSqlitesOwn) {
 
 TEST(SqliteOpen, EmptyFileIsANewDatabase) {
     TempFolder folder;
-    const auto file = folder / "empty.db";
+    const std::filesystem::path file = folder / "empty.db";
     sqlite_test::WriteFile(file, "");
     SQLiteConnection db(file, SQLiteOpenMode::ReadWrite);
     db.CreateTable<GameResult>();
