@@ -8,6 +8,8 @@
 #include <map>
 #include <utility>
 
+#include "engine/render/SurfaceTexture.h"
+
 namespace tessel {
 
 namespace {
@@ -187,26 +189,7 @@ std::shared_ptr<Texture2D> Font::Rasterize(const std::string& utf8, Style style,
     if (rendered == nullptr) {
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (rgba == nullptr) {
-        return nullptr;
-    }
-    auto texture = std::make_shared<Texture2D>();
-    texture->name = utf8;
-    texture->width = rgba->w;
-    texture->height = rgba->h;
-    texture->pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row =
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + rgba->w * 4,
-                  texture->pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return texture;
+    return TakeSurfaceAsTexture(rendered, utf8);
 }
 
 }  // namespace tessel

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/render/SurfaceTexture.h"
+
 namespace tessel {
 
 namespace {
@@ -24,26 +26,10 @@ std::shared_ptr<Texture2D> TextureFile::Load(const std::string& path, std::strin
         SetError(error, "cannot read image " + path + ": " + IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
+    auto texture = TakeSurfaceAsTexture(loaded, std::filesystem::path(path).stem().string());
+    if (texture == nullptr) {
         SetError(error, "cannot convert image " + path + ": " + SDL_GetError());
-        return nullptr;
     }
-    auto texture = std::make_shared<Texture2D>();
-    texture->name = std::filesystem::path(path).stem().string();
-    texture->width = rgba->w;
-    texture->height = rgba->h;
-    texture->pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row =
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + rgba->w * 4,
-                  texture->pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return texture;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/core/TextCodes.h"
+
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -31,17 +33,6 @@ std::optional<int> ParseIndex(std::string_view v) {
         return std::nullopt;
     }
     return value;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
 }
 
 struct Value {
@@ -244,7 +235,7 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
             return std::nullopt;
         }
         for (std::size_t i = 0; i < hex.size(); ++i) {
-            digits[i] = HexDigit(hex[i]);
+            digits[i] = HexDigitValue(hex[i]);
             if (digits[i] < 0) {
                 return std::nullopt;
             }

@@ -1,5 +1,7 @@
 #include "frame/Utils.h"
 
+#include "engine/core/TextCodes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -20,21 +22,10 @@ namespace Vare {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 bool ParseHex(const std::string& digits, tessel::Color& out) {
     std::vector<int> values;
     for (char c : digits) {
-        int v = HexDigit(c);
+        int v = tessel::HexDigitValue(c);
         if (v < 0) {
             return false;
         }

@@ -1,62 +1,12 @@
 #include "localization/TextCase.h"
 
+#include "engine/core/TextCodes.h"
+
 namespace {
 
 // In a block of capital-small pairs starting with a capital at first: c is a small letter.
 bool IsSmallOfPair(char32_t c, char32_t first, char32_t last) {
     return c >= first && c <= last && (c - first) % 2 == 1;
-}
-
-// Decodes one UTF-8 sequence at text[i]; false (and nothing read) when it is not well formed.
-bool Decode(std::string_view text, std::size_t i, char32_t& code, std::size_t& length) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-        code = lead;
-        length = 1;
-        return true;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return false;
-    }
-    if (i + length > text.size()) {
-        return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) {
-            return false;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    return code >= kSmallest[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-}
-
-void Encode(char32_t code, std::string& out) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 }  // namespace
@@ -141,8 +91,8 @@ std::string TextCase::ToUpper(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         char32_t code = 0;
         std::size_t length = 0;
-        if (Decode(text, i, code, length)) {
-            Encode(ToUpper(code), out);
+        if (tessel::DecodeUtf8(text, i, code, length)) {
+            tessel::AppendUtf8(ToUpper(code), out);
             i += length;
         } else {
             out += text[i];
