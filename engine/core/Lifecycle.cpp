@@ -152,23 +152,7 @@ void Lifecycle::DestroyObjectNow(Object& object) {
     for (Object* o : all) {
         o->MarkDestroyed();
     }
-    // Detach and free the subtree.
-    if (Object* parent = object.parent_) {
-        auto& siblings = parent->children_;
-        auto it =
-            std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
-        if (it != siblings.end()) {
-            std::unique_ptr<Object> doomed = std::move(*it);
-            siblings.erase(it);
-        }
-    } else if (Scene* scene = object.scene_) {
-        auto& roots = scene->roots_;
-        auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &object; });
-        if (it != roots.end()) {
-            std::unique_ptr<Object> doomed = std::move(*it);
-            roots.erase(it);
-        }
-    }
+    Detach(object);  // frees the subtree
 }
 
 void Lifecycle::DestroyComponentNow(Component& component) {
@@ -200,27 +184,14 @@ void Lifecycle::Reparent(Object& object, Object* newParent) {
         return;
     }
     bool wasActive = object.activeInHierarchy();
-    std::unique_ptr<Object> owned;
-    if (Object* parent = object.parent_) {
-        auto& siblings = parent->children_;
-        auto it =
-            std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
-        owned = std::move(*it);
-        siblings.erase(it);
-    } else {
-        Scene* scene = object.scene_;
-        auto& roots = scene->roots_;
-        auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &object; });
-        owned = std::move(*it);
-        roots.erase(it);
-    }
+    // A child moved to the root stays in the scene it was in.
+    Scene* scene = object.scene();
+    std::unique_ptr<Object> owned = Detach(object);
     if (newParent != nullptr) {
         object.scene_ = nullptr;
         object.parent_ = newParent;
         newParent->children_.push_back(std::move(owned));
     } else {
-        // To the root of the scene it was in.
-        Scene* scene = object.parent_ != nullptr ? object.parent_->scene() : object.scene_;
         object.parent_ = nullptr;
         object.scene_ = scene;
         scene->roots_.push_back(std::move(owned));
@@ -231,10 +202,31 @@ void Lifecycle::Reparent(Object& object, Object* newParent) {
     }
 }
 
+std::vector<std::unique_ptr<Object>>* Lifecycle::OwnerList(const Object& object) {
+    if (object.parent_ != nullptr) {
+        return &object.parent_->children_;
+    }
+    return object.scene_ != nullptr ? &object.scene_->roots_ : nullptr;
+}
+
+std::unique_ptr<Object> Lifecycle::Detach(Object& object) {
+    auto* list = OwnerList(object);
+    if (list == nullptr) {
+        return nullptr;
+    }
+    auto it = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.get() == &object; });
+    if (it == list->end()) {
+        return nullptr;
+    }
+    std::unique_ptr<Object> owned = std::move(*it);
+    list->erase(it);
+    return owned;
+}
+
 int Lifecycle::SiblingIndex(const Object& object) {
-    const auto& list = object.parent_ != nullptr ? object.parent_->children_ : object.scene_->roots_;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == &object) {
+    const auto* list = OwnerList(object);
+    for (std::size_t i = 0; list != nullptr && i < list->size(); ++i) {
+        if ((*list)[i].get() == &object) {
             return static_cast<int>(i);
         }
     }
@@ -242,15 +234,13 @@ int Lifecycle::SiblingIndex(const Object& object) {
 }
 
 void Lifecycle::SetSiblingIndex(Object& object, int index) {
-    auto& list = object.parent_ != nullptr ? object.parent_->children_ : object.scene_->roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it == list.end()) {
+    auto* list = OwnerList(object);
+    std::unique_ptr<Object> owned = Detach(object);
+    if (owned == nullptr) {
         return;
     }
-    std::unique_ptr<Object> owned = std::move(*it);
-    list.erase(it);
-    int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
-    list.insert(list.begin() + clamped, std::move(owned));
+    int clamped = std::clamp(index, 0, static_cast<int>(list->size()));
+    list->insert(list->begin() + clamped, std::move(owned));
 }
 
 Scene& Lifecycle::TargetScene() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -28,6 +29,9 @@ public:
     static void DestroyComponentNow(Component& component);
 
     static void Reparent(Object& object, Object* newParent);
+    // Takes the object out of the list that owns it (its parent's children or its scene's roots);
+    // empty when no list holds it.
+    static std::unique_ptr<Object> Detach(Object& object);
     static int SiblingIndex(const Object& object);
     static void SetSiblingIndex(Object& object, int index);
 
@@ -49,6 +53,8 @@ public:
     };
 
 private:
+    static std::vector<std::unique_ptr<Object>>* OwnerList(const Object& object);
+
     static int constructionDepth_;
     static std::vector<Ref<Component>> pending_;
 };

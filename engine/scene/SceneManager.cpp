@@ -43,13 +43,12 @@ SceneState& State() {
     return state;
 }
 
-void DestroySceneObjects(Scene& scene, std::vector<std::unique_ptr<Object>>& roots) {
-    // Roots can change while callbacks run; take them one at a time from the front.
+void DestroySceneObjects(std::vector<std::unique_ptr<Object>>& roots) {
+    // Callbacks may add or remove roots while these go; destroy from a snapshot.
     std::vector<Ref<Object>> refs;
     for (const auto& r : roots) {
         refs.emplace_back(r.get());
     }
-    (void)scene;
     for (auto& ref : refs) {
         if (Object* o = ref.get()) {
             DestroyImmediate(*o);
@@ -70,7 +69,7 @@ void SceneManager::SetActiveInternal(Scene* scene) {
 
 void SceneManager::RemoveScene(Scene& scene) {
     auto& s = State();
-    DestroySceneObjects(scene, scene.roots_);
+    DestroySceneObjects(scene.roots_);
     auto it =
         std::find_if(s.scenes.begin(), s.scenes.end(), [&](const auto& p) { return p.get() == &scene; });
     if (it == s.scenes.end()) {
@@ -140,7 +139,7 @@ void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     auto& s = State();
     s.pending.push_back({PendingOp::Kind::Load, name, mode, nullptr, true});
     if (!s.inFrame) {
-        RunPending(true);
+        RunPending();
     }
 }
 
@@ -167,7 +166,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
     auto op = std::make_shared<AsyncOperation>();
     s.pending.push_back({PendingOp::Kind::Unload, name, LoadSceneMode::Additive, op, false});
     if (!s.inFrame) {
-        RunPending(true);
+        RunPending();
     }
     return op;
 }
@@ -182,8 +181,7 @@ void SceneManager::Tick() {
     }
 }
 
-void SceneManager::RunPending(bool endOfFrame) {
-    (void)endOfFrame;
+void SceneManager::RunPending() {
     auto& s = State();
     while (!s.pending.empty()) {
         PendingOp& front = s.pending.front();
@@ -260,13 +258,10 @@ void SceneManager::DontDestroyOnLoad(Object& object) {
     if (from == s.persistent.get() || from == nullptr) {
         return;
     }
-    auto& roots = from->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it == roots.end()) {
+    std::unique_ptr<Object> owned = Lifecycle::Detach(object);
+    if (owned == nullptr) {
         return;
     }
-    std::unique_ptr<Object> owned = std::move(*it);
-    roots.erase(it);
     object.scene_ = s.persistent.get();
     s.persistent->roots_.push_back(std::move(owned));
 }
@@ -341,7 +336,7 @@ void SceneManager::EndOfFrame() {
             }
         }
     }
-    RunPending(true);
+    RunPending();
 }
 
 void SceneManager::UnloadEverything() {
@@ -351,7 +346,7 @@ void SceneManager::UnloadEverything() {
         RemoveScene(*s.scenes.back());
     }
     if (s.persistent) {
-        DestroySceneObjects(*s.persistent, s.persistent->roots_);
+        DestroySceneObjects(s.persistent->roots_);
         s.persistent.reset();
     }
     s.active = nullptr;

@@ -68,7 +68,7 @@ private:
     static Scene& BuildScene(const std::string& name, LoadSceneMode mode);
     static void SetActiveInternal(Scene* scene);
     static void Complete(AsyncOperation& op);
-    static void RunPending(bool endOfFrame);
+    static void RunPending();
 };
 
 void DontDestroyOnLoad(Object& object);
