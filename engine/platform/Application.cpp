@@ -18,8 +18,8 @@ namespace tessel {
 
 namespace {
 
-struct ApplicationState {
-    std::mutex mutex;
+// The settings, each at its default.
+struct ApplicationValues {
     std::string persistentDataPath;
     std::string dataPath;
     std::string version = CARDROW_VERSION;
@@ -32,9 +32,27 @@ struct ApplicationState {
     int targetFrameRate = -1;
 };
 
+struct ApplicationState {
+    std::mutex mutex;
+    ApplicationValues values;
+};
+
 ApplicationState& State() {
     static ApplicationState state;
     return state;
+}
+
+// A copy of one setting, read under the state's lock.
+template <typename T>
+T Read(T ApplicationValues::*field) {
+    std::lock_guard lock(State().mutex);
+    return State().values.*field;
+}
+
+template <typename T>
+void Write(T ApplicationValues::*field, T value) {
+    std::lock_guard lock(State().mutex);
+    State().values.*field = std::move(value);
 }
 
 std::atomic<bool> quitFlag{false};
@@ -44,11 +62,7 @@ constexpr std::string_view kDeviceIdSalt = "cardrow/device-id/v1\n";
 constexpr const char* kDeviceIdFile = "device-id";
 
 std::string Environment(const std::string& name) {
-    Application::EnvironmentLookup lookup;
-    {
-        std::lock_guard lock(State().mutex);
-        lookup = State().environment;
-    }
+    const Application::EnvironmentLookup lookup = Read(&ApplicationValues::environment);
     if (lookup) {
         return lookup(name).value_or(std::string());
     }
@@ -141,27 +155,13 @@ bool IsAllowedLink(std::string_view url) {
 void Application::ResetToDefaults() {
     {
         std::lock_guard lock(State().mutex);
-        ApplicationState& state = State();
-        state.persistentDataPath.clear();
-        state.dataPath.clear();
-        state.version = CARDROW_VERSION;
-        state.platform = RuntimePlatform::LinuxPlayer;
-        state.environment = nullptr;
-        state.machineIdFiles.clear();
-        state.launcher = nullptr;
-        state.refreshRate = 60;
-        state.vSyncCount = 1;
-        state.targetFrameRate = -1;
+        State().values = ApplicationValues{};
     }
     quitFlag = false;
 }
 
 std::string Application::persistentDataPath() {
-    std::string path;
-    {
-        std::lock_guard lock(State().mutex);
-        path = State().persistentDataPath;
-    }
+    std::string path = Read(&ApplicationValues::persistentDataPath);
     if (path.empty()) {
         // Relative values are invalid by the XDG rules and are ignored.
         const std::string xdg = Environment("XDG_DATA_HOME");
@@ -176,16 +176,12 @@ std::string Application::persistentDataPath() {
 }
 
 void Application::SetPersistentDataPath(std::string path) {
-    std::lock_guard lock(State().mutex);
-    State().persistentDataPath = WithoutTrailingSlash(std::move(path));
+    Write(&ApplicationValues::persistentDataPath, WithoutTrailingSlash(std::move(path)));
 }
 
 std::string Application::dataPath() {
-    {
-        std::lock_guard lock(State().mutex);
-        if (!State().dataPath.empty()) {
-            return State().dataPath;
-        }
+    if (std::string path = Read(&ApplicationValues::dataPath); !path.empty()) {
+        return path;
     }
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -196,28 +192,23 @@ std::string Application::dataPath() {
 }
 
 void Application::SetDataPath(std::string path) {
-    std::lock_guard lock(State().mutex);
-    State().dataPath = WithoutTrailingSlash(std::move(path));
+    Write(&ApplicationValues::dataPath, WithoutTrailingSlash(std::move(path)));
 }
 
 std::string Application::version() {
-    std::lock_guard lock(State().mutex);
-    return State().version;
+    return Read(&ApplicationValues::version);
 }
 
 void Application::SetVersion(std::string version) {
-    std::lock_guard lock(State().mutex);
-    State().version = std::move(version);
+    Write(&ApplicationValues::version, std::move(version));
 }
 
 RuntimePlatform Application::platform() {
-    std::lock_guard lock(State().mutex);
-    return State().platform;
+    return Read(&ApplicationValues::platform);
 }
 
 void Application::SetPlatform(RuntimePlatform platform) {
-    std::lock_guard lock(State().mutex);
-    State().platform = platform;
+    Write(&ApplicationValues::platform, platform);
 }
 
 bool Application::isEditor() {
@@ -250,16 +241,11 @@ SystemLanguage Application::systemLanguage() {
 }
 
 void Application::SetEnvironmentLookup(EnvironmentLookup lookup) {
-    std::lock_guard lock(State().mutex);
-    State().environment = std::move(lookup);
+    Write(&ApplicationValues::environment, std::move(lookup));
 }
 
 std::string Application::deviceUniqueIdentifier() {
-    std::vector<std::string> files;
-    {
-        std::lock_guard lock(State().mutex);
-        files = State().machineIdFiles;
-    }
+    std::vector<std::string> files = Read(&ApplicationValues::machineIdFiles);
     if (files.empty()) {
         files = {"/etc/machine-id", "/var/lib/dbus/machine-id"};
     }
@@ -283,8 +269,7 @@ std::string Application::deviceUniqueIdentifier() {
 }
 
 void Application::SetMachineIdFiles(std::vector<std::string> files) {
-    std::lock_guard lock(State().mutex);
-    State().machineIdFiles = std::move(files);
+    Write(&ApplicationValues::machineIdFiles, std::move(files));
 }
 
 bool Application::OpenURL(std::string_view url) {
@@ -297,11 +282,7 @@ bool Application::OpenURL(std::string_view url) {
             Debug::Concat("OpenURL: only http, https and mailto links are opened; refused ", url));
         return false;
     }
-    Launcher launcher;
-    {
-        std::lock_guard lock(State().mutex);
-        launcher = State().launcher;
-    }
+    const Launcher launcher = Read(&ApplicationValues::launcher);
     const std::vector<std::string> argv = {"xdg-open", std::string(url)};
     const bool started = launcher ? launcher(argv) : Process::SpawnDetached(argv);
     if (!started) {
@@ -311,38 +292,31 @@ bool Application::OpenURL(std::string_view url) {
 }
 
 void Application::SetLauncher(Launcher launcher) {
-    std::lock_guard lock(State().mutex);
-    State().launcher = std::move(launcher);
+    Write(&ApplicationValues::launcher, std::move(launcher));
 }
 
 int Application::refreshRate() {
-    std::lock_guard lock(State().mutex);
-    return State().refreshRate;
+    return Read(&ApplicationValues::refreshRate);
 }
 
 void Application::SetRefreshRate(int framesPerSecond) {
-    std::lock_guard lock(State().mutex);
-    State().refreshRate = framesPerSecond;
+    Write(&ApplicationValues::refreshRate, framesPerSecond);
 }
 
 int Application::vSyncCount() {
-    std::lock_guard lock(State().mutex);
-    return State().vSyncCount;
+    return Read(&ApplicationValues::vSyncCount);
 }
 
 void Application::SetVSyncCount(int count) {
-    std::lock_guard lock(State().mutex);
-    State().vSyncCount = count;
+    Write(&ApplicationValues::vSyncCount, count);
 }
 
 int Application::targetFrameRate() {
-    std::lock_guard lock(State().mutex);
-    return State().targetFrameRate;
+    return Read(&ApplicationValues::targetFrameRate);
 }
 
 void Application::SetTargetFrameRate(int framesPerSecond) {
-    std::lock_guard lock(State().mutex);
-    State().targetFrameRate = framesPerSecond;
+    Write(&ApplicationValues::targetFrameRate, framesPerSecond);
 }
 
 void Application::Quit() {
