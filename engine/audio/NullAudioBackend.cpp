@@ -1,7 +1,6 @@
 #include "engine/audio/NullAudioBackend.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "engine/core/Time.h"
 
