@@ -11,7 +11,8 @@ packages=(
 
 missing=()
 for p in "${packages[@]}"; do
-  if [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) != "install ok installed" ]]; then
+  status=$(dpkg -s "$p" 2>/dev/null || true)
+  if [[ $status != *"Status: install ok installed"* ]]; then
     missing+=("$p")
   fi
 done
