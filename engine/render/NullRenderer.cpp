@@ -19,8 +19,7 @@ void NullRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& texture,
     call.texture = texture;
     call.vertices.assign(vertices.begin(), vertices.end());
     call.indices.assign(indices.begin(), indices.end());
-    call.clip = clipRect();
-    calls_.push_back(std::move(call));
+    Record(std::move(call));
 }
 
 void NullRenderer::DrawQuad(const Quad& quad) {
@@ -28,22 +27,24 @@ void NullRenderer::DrawQuad(const Quad& quad) {
     call.kind = CallKind::Quad;
     call.quad = quad;
     call.texture = quad.texture;
-    call.clip = clipRect();
-    calls_.push_back(std::move(call));
+    Record(std::move(call));
 }
 
 void NullRenderer::DrawText(const TextBlock& text) {
     Call call;
     call.kind = CallKind::Text;
     call.text = text;
-    call.clip = clipRect();
-    calls_.push_back(std::move(call));
+    Record(std::move(call));
 }
 
 void NullRenderer::DrawShadow(const Shadow& shadow) {
     Call call;
     call.kind = CallKind::Shadow;
     call.shadow = shadow;
+    Record(std::move(call));
+}
+
+void NullRenderer::Record(Call call) {
     call.clip = clipRect();
     calls_.push_back(std::move(call));
 }

@@ -47,6 +47,9 @@ public:
     int framesEnded() const { return framesEnded_; }
 
 private:
+    // Stamps the call with the current clip and keeps it.
+    void Record(Call call);
+
     Size size_;
     Color clear_;
     std::vector<Call> calls_;
