@@ -303,11 +303,13 @@ TEST_F(SoftwareRendererTest, BadGeometryIsIgnored) {
 class SoftwareRendererShadowTest : public SoftwareRendererTest {
 protected:
     int AlphaAt(int x, int y) const { return 255 - At(x, y).r; }  // black shadow on white
-    void DrawShadow(std::array<Vector2, 4> corners, float blur, Color color = Color(0, 0, 0, 1)) {
+    void DrawShadow(std::array<Vector2, 4> corners, float blur, Color color = Color(0, 0, 0, 1),
+                    std::shared_ptr<const Texture2D> shape = nullptr) {
         Renderer::Shadow s;
         s.corners = corners;
         s.blur = blur;
         s.color = color;
+        s.shape = std::move(shape);
         r.DrawShadow(s);
     }
 };
@@ -367,12 +369,7 @@ std::shared_ptr<Texture2D> Disc() {
 
 TEST_F(SoftwareRendererShadowTest, ShapedShadowFollowsTheSpritesAlpha) {
     Begin(200, 200, Color::white());
-    Renderer::Shadow s;
-    s.corners = Box(50, 50, 100, 100);
-    s.blur = 10;
-    s.color = Color(0, 0, 0, 1);
-    s.shape = Disc();
-    r.DrawShadow(s);
+    DrawShadow(Box(50, 50, 100, 100), 10, Color(0, 0, 0, 1), Disc());
     EXPECT_GT(AlphaAt(100, 100), 250);  // the disc's centre
     EXPECT_EQ(AlphaAt(55, 55), 0);      // the square's corner, outside the disc
     EXPECT_EQ(AlphaAt(100, 34), 0);     // beyond the fade
@@ -393,12 +390,7 @@ TEST_F(SoftwareRendererShadowTest, OpaqueShapeCastsTheRectanglesShadow) {
     opaque->height = 4;
     opaque->pixels.assign(64, 255);
     Begin(200, 200, Color::white());
-    Renderer::Shadow s;
-    s.corners = Box(50, 50, 100, 100);
-    s.blur = 12;
-    s.color = Color(0, 0, 0, 1);
-    s.shape = opaque;
-    r.DrawShadow(s);
+    DrawShadow(Box(50, 50, 100, 100), 12, Color(0, 0, 0, 1), opaque);
     EXPECT_EQ(r.ReadPixels().pixels, plain.pixels);
 }
 
@@ -411,12 +403,7 @@ TEST_F(SoftwareRendererShadowTest, ShapeShrunkBelowItsBlurCastsTheRectanglesShad
         DrawShadow(Box(100 - side / 2, 100 - side / 2, side, side), 40);
         Texture2D plain = r.ReadPixels();
         Begin(200, 200, Color::white());
-        Renderer::Shadow s;
-        s.corners = Box(100 - side / 2, 100 - side / 2, side, side);
-        s.blur = 40;
-        s.color = Color(0, 0, 0, 1);
-        s.shape = Disc();
-        r.DrawShadow(s);
+        DrawShadow(Box(100 - side / 2, 100 - side / 2, side, side), 40, Color(0, 0, 0, 1), Disc());
         EXPECT_EQ(r.ReadPixels().pixels, plain.pixels);
     }
 }
