@@ -1,66 +1,16 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/render/TextureFile.h"
+#include "support/CardrowRun.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string errors;  // what the program wrote to stderr
-};
-
-// Runs the game binary with the arguments (an argument vector, no shell) and changes to its
-// environment ("NAME=value" sets, a bare "NAME" removes), and waits for it. A run that does not end
-// within half a minute is stopped, so a fault that keeps the game running fails instead of hanging.
-Outcome RunCardrow(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    std::string binary = std::string(CARDROW_BINARY_DIR) + "/cardrow";
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        return {};
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDERR_FILENO);
-        int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        close(pipeFds[0]);
-        for (const auto& e : env) {
-            if (e.find('=') == std::string::npos) {
-                unsetenv(e.c_str());
-            } else {
-                putenv(const_cast<char*>(e.c_str()));
-            }
-        }
-        alarm(30);
-        std::vector<char*> argv;
-        argv.push_back(binary.data());
-        for (const auto& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    Outcome out;
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        out.errors.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
+using testing_support::CardrowRun;
+using testing_support::RunCardrow;
 
 class HeadlessScreenshotTest : public ::testing::Test {
 protected:
@@ -87,7 +37,7 @@ TEST_F(HeadlessScreenshotTest, WritesThePngOfTheFrameAndExitsCleanly) {
         std::vector<std::string> args = {"--headless", "--screenshot", shot, "--at",
                                          "0.5",        "--data-dir",   data};
         args.insert(args.end(), c.size.begin(), c.size.end());
-        Outcome out = RunCardrow(args);
+        CardrowRun out = RunCardrow(args);
         ASSERT_EQ(out.exitCode, 0) << out.errors;
         std::string error;
         auto png = tessel::TextureFile::Load(shot, &error);
@@ -149,7 +99,7 @@ TEST_F(HeadlessScreenshotTest, BadRequestsAreClearErrorsWithExitCodeTwo) {
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--data-dir", data});
-        Outcome out = RunCardrow(args, c.env);
+        CardrowRun out = RunCardrow(args, c.env);
         EXPECT_EQ(out.exitCode, 2) << c.name << ": " << out.errors;
         EXPECT_NE(out.errors.find(c.message), std::string::npos) << c.name << ": " << out.errors;
         EXPECT_FALSE(std::filesystem::exists(shot)) << c.name;
@@ -160,7 +110,7 @@ TEST_F(HeadlessScreenshotTest, UnwritableFileFailsAfterTheRun) {
     if (!std::filesystem::is_directory("/proc/self")) {
         GTEST_SKIP() << "needs /proc, a folder nobody can create files in";
     }
-    Outcome out = RunCardrow(
+    CardrowRun out = RunCardrow(
         {"--headless", "--screenshot", "/proc/cardrow-shot.png", "--at", "0.1", "--data-dir", data});
     EXPECT_EQ(out.exitCode, 2) << out.errors;
     EXPECT_NE(out.errors.find("cannot write /proc/cardrow-shot.png"), std::string::npos) << out.errors;

@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -13,33 +10,17 @@
 #include "data/DataVariableInitializer.h"
 #include "engine/sqlite/SQLiteConnection.h"
 #include "scenes/DataStores.h"
+#include "support/CardrowRun.h"
 
 namespace {
 
 using tessel::SQLiteConnection;
 using tessel::SQLiteOpenMode;
 
-// Runs the game binary headless on the data folder for some seconds of game time (an argument
-// vector, no shell) and returns its exit code.
+// Runs the game binary headless on the data folder for some seconds of game time and returns its
+// exit code.
 int RunHeadless(const std::string& dataDir) {
-    std::string binary = std::string(CARDROW_BINARY_DIR) + "/cardrow";
-    std::vector<std::string> args = {binary, "--headless", "--seconds", "3", "--data-dir", dataDir};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing_support::RunCardrow({"--headless", "--seconds", "3", "--data-dir", dataDir}).exitCode;
 }
 
 std::string Show(const tessel::SQLiteValue& value) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// How a run of the game binary ended.
+struct CardrowRun {
+    int exitCode = -1;   // -1 when it could not be started or did not exit normally
+    std::string errors;  // what the program wrote to stderr
+};
+
+// Runs the built game binary with the arguments (an argument vector, no shell) and changes to its
+// environment ("NAME=value" sets, a bare "NAME" removes), and waits for it. A run that does not end
+// within half a minute is stopped, so a fault that keeps the game running fails instead of hanging.
+CardrowRun RunCardrow(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+}  // namespace testing_support
