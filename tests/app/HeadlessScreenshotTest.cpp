@@ -6,6 +6,7 @@
 
 #include "engine/render/TextureFile.h"
 #include "support/CardrowRun.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -14,17 +15,10 @@ using testing_support::RunCardrow;
 
 class HeadlessScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // A folder of its own: checkouts and runs side by side must not share it.
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "cardrow-shot-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        data = (folder / "data").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::filesystem::path folder;
-    std::string data;
+    // A folder of its own: checkouts and runs side by side must not share it.
+    testing_support::TempFolder temp{"cardrow-shot"};
+    std::filesystem::path folder = temp.path();
+    std::string data = temp / "data";
 };
 
 TEST_F(HeadlessScreenshotTest, WritesThePngOfTheFrameAndExitsCleanly) {
