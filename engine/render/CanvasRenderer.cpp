@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
+#include "engine/render/ColorBytes.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,10 +31,6 @@ T* EnabledOn(const Object& object) {
         }
     }
     return nullptr;
-}
-
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 // The frame's rectangle (top-left origin) of a screen rectangle (bottom-left origin).
@@ -248,7 +245,8 @@ std::shared_ptr<const Texture2D> CanvasRenderer::RecolouredTexture(const std::sh
     int y0 = std::clamp(static_cast<int>(std::floor(source.y)), 0, texture->height);
     int x1 = std::clamp(static_cast<int>(std::ceil(source.x + source.width)), x0, texture->width);
     int y1 = std::clamp(static_cast<int>(std::ceil(source.y + source.height)), y0, texture->height);
-    uint32_t packedTint = (uint32_t{ToByte(tint.r)} << 16) | (uint32_t{ToByte(tint.g)} << 8) | ToByte(tint.b);
+    uint32_t packedTint = (uint32_t{ColorBytes::Channel(tint.r)} << 16) |
+                          (uint32_t{ColorBytes::Channel(tint.g)} << 8) | ColorBytes::Channel(tint.b);
     RecolourKey key{texture.get(), x0, y0, x1, y1, packedTint, modifier.hue, modifier.saturation,
                     modifier.value};
     source = Rect(source.x - static_cast<float>(x0), source.y - static_cast<float>(y0), source.width,
@@ -270,9 +268,9 @@ std::shared_ptr<const Texture2D> CanvasRenderer::RecolouredTexture(const std::sh
                 uint8_t* o = &out->pixels[(static_cast<std::size_t>(y - y0) * out->width + (x - x0)) * 4];
                 Color c = modifier.Apply(Color::FromBytes(in[0], in[1], in[2], in[3]) *
                                          Color(tint.r, tint.g, tint.b));
-                o[0] = ToByte(c.r);
-                o[1] = ToByte(c.g);
-                o[2] = ToByte(c.b);
+                o[0] = ColorBytes::Channel(c.r);
+                o[1] = ColorBytes::Channel(c.g);
+                o[2] = ColorBytes::Channel(c.b);
                 o[3] = in[3];
             }
         }

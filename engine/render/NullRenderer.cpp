@@ -1,7 +1,6 @@
 #include "engine/render/NullRenderer.h"
 
-#include <algorithm>
-#include <cmath>
+#include "engine/render/ColorBytes.h"
 
 namespace tessel {
 
@@ -58,8 +57,8 @@ Texture2D NullRenderer::ReadPixels() const {
     Texture2D out;
     out.width = frameSize().width;
     out.height = frameSize().height;
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    const uint8_t px[4] = {byte(clear_.r), byte(clear_.g), byte(clear_.b), byte(clear_.a)};
+    const uint8_t px[4] = {ColorBytes::Channel(clear_.r), ColorBytes::Channel(clear_.g),
+                           ColorBytes::Channel(clear_.b), ColorBytes::Channel(clear_.a)};
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
     for (std::size_t i = 0; i < out.pixels.size(); ++i) {
         out.pixels[i] = px[i % 4];

@@ -7,16 +7,9 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
+#include "engine/render/ColorBytes.h"
 
 namespace tessel {
-
-namespace {
-
-Uint8 ToByte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-}  // namespace
 
 SdlRenderer::SdlRenderer(const std::string& title, Size windowSize) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -73,7 +66,8 @@ void SdlRenderer::BeginFrame(int width, int height, Color clear) {
     scaleX_ = width > 0 ? static_cast<float>(out.width) / static_cast<float>(width) : 1.0f;
     scaleY_ = height > 0 ? static_cast<float>(out.height) / static_cast<float>(height) : 1.0f;
     SetClipRect(std::nullopt);
-    SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+    SDL_SetRenderDrawColor(renderer_, ColorBytes::Channel(clear.r), ColorBytes::Channel(clear.g),
+                           ColorBytes::Channel(clear.b), ColorBytes::Channel(clear.a));
     SDL_RenderClear(renderer_);
 }
 
@@ -90,7 +84,8 @@ void SdlRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& texture,
     out.reserve(vertices.size());
     for (const auto& v : vertices) {
         out.push_back({{v.position.x * scaleX_, v.position.y * scaleY_},
-                       {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                       {ColorBytes::Channel(v.color.r), ColorBytes::Channel(v.color.g),
+                        ColorBytes::Channel(v.color.b), ColorBytes::Channel(v.color.a)},
                        {v.uv.x, v.uv.y}});
     }
     int count = static_cast<int>(out.size());

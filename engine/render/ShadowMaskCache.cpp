@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/ColorBytes.h"
+
 namespace tessel {
 
 namespace {
@@ -86,8 +88,7 @@ ShadowMaskCache::Mask ShadowMaskCache::Get(const std::shared_ptr<const Texture2D
         out->height = h;
         out->pixels.resize(static_cast<std::size_t>(w) * h * 4, 255);
         for (std::size_t i = 0; i < alpha.size(); ++i) {
-            out->pixels[i * 4 + 3] =
-                static_cast<uint8_t>(std::lround(std::clamp(alpha[i], 0.0f, 1.0f) * 255));
+            out->pixels[i * 4 + 3] = ColorBytes::Channel(alpha[i]);
         }
         mask = {out, pad};
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/render/ColorBytes.h"
+
 namespace tessel {
 
 namespace {
@@ -36,10 +38,6 @@ bool OwnsEdge(FixedPoint a, FixedPoint b) {
     return a.y == b.y ? b.x > a.x : b.y < a.y;
 }
 
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(Size size) : size_(size) {
@@ -53,7 +51,8 @@ void SoftwareRenderer::BeginFrame(int width, int height, Color clear) {
     SetFrameSize(size_);
     SetClipRect(std::nullopt);
     pixels_.resize(static_cast<std::size_t>(size_.width) * size_.height * 4);
-    const uint8_t px[4] = {ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a)};
+    const uint8_t px[4] = {ColorBytes::Channel(clear.r), ColorBytes::Channel(clear.g),
+                           ColorBytes::Channel(clear.b), ColorBytes::Channel(clear.a)};
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
         std::copy(px, px + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(i));
     }
@@ -239,11 +238,11 @@ void SoftwareRenderer::Blend(int x, int y, Texel src) {
         return;
     }
     uint8_t* d = &pixels_[(static_cast<std::size_t>(y) * size_.width + x) * 4];
-    auto mix = [&](float s, uint8_t dst) { return ToByte(s * sa + dst / 255.0f * (1 - sa)); };
+    auto mix = [&](float s, uint8_t dst) { return ColorBytes::Channel(s * sa + dst / 255.0f * (1 - sa)); };
     d[0] = mix(src.r, d[0]);
     d[1] = mix(src.g, d[1]);
     d[2] = mix(src.b, d[2]);
-    d[3] = ToByte(sa + d[3] / 255.0f * (1 - sa));
+    d[3] = ColorBytes::Channel(sa + d[3] / 255.0f * (1 - sa));
 }
 
 }  // namespace tessel
