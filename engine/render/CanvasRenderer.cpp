@@ -69,10 +69,11 @@ void CanvasRenderer::DrawFrame(Renderer::Size size) {
     }
     Canvas::ForceUpdateCanvases();
     renderer_.BeginFrame(size.width, size.height, letterboxColor);
+    const auto roots = Canvas::RootCanvasesInDrawOrder();
     if (Camera* camera = Camera::main()) {
         // The camera clears the letterboxed area; the bars keep the letterbox colour.
         Rect area(0, 0, static_cast<float>(size.width), static_cast<float>(size.height));
-        for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) {
+        for (Canvas* c : roots) {
             if (c->clipsToPixelRect()) {
                 area = ToFrame(c->pixelRect(), size.height);
                 break;
@@ -86,12 +87,16 @@ void CanvasRenderer::DrawFrame(Renderer::Size size) {
         q.color.a = 1;
         renderer_.DrawQuad(q);
     }
-    DrawCanvases();
+    DrawCanvases(roots);
 }
 
 void CanvasRenderer::DrawCanvases() {
+    DrawCanvases(Canvas::RootCanvasesInDrawOrder());
+}
+
+void CanvasRenderer::DrawCanvases(const std::vector<Canvas*>& roots) {
     drawn_ = 0;
-    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+    for (Canvas* canvas : roots) {
         if (canvas->clipsToPixelRect()) {
             renderer_.SetClipRect(ToFrame(canvas->pixelRect(), renderer_.frameSize().height));
         }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/render/Renderer.h"
@@ -46,6 +47,8 @@ private:
     };
     using RecolourKey = std::tuple<const Texture2D*, int, int, int, int, uint32_t, float, float, float>;
 
+    // Draws the root canvases given, in their order (DrawFrame has them already).
+    void DrawCanvases(const std::vector<Canvas*>& roots);
     void DrawTree(const Object& object, const Canvas& root);
     void DrawGraphic(const Graphic& graphic, const Canvas& root);
     void DrawImage(const Image& image, const Canvas& root);
