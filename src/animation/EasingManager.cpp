@@ -234,7 +234,8 @@ void EasingManager::Write(Request& request, float y) {
 }
 
 void EasingManager::MarkObsolete(Request& request) {
-    if (std::find(Obsoletes.begin(), Obsoletes.end(), &request) == Obsoletes.end()) {
+    // Records finish in running order, so a second mark can only repeat the last one.
+    if (Obsoletes.empty() || Obsoletes.back() != &request) {
         Obsoletes.push_back(&request);
     }
 }
@@ -275,15 +276,24 @@ void EasingManager::Step(float dt) {
             MarkObsolete(request);
         }
     }
-    for (std::size_t i = 0; i < Obsoletes.size(); ++i) {
-        Request* finished = Obsoletes[i];
-        auto it = std::find_if(Requests.begin(), Requests.end(),
-                               [&](const std::unique_ptr<Request>& r) { return r.get() == finished; });
-        if (it == Requests.end()) {
-            continue;
+    if (Obsoletes.empty()) {
+        return;
+    }
+    // The finished records appear in the running list in the order they were marked, so one sweep
+    // takes them all out without a search per record.
+    std::vector<std::unique_ptr<Request>> finished;
+    finished.reserve(Obsoletes.size());
+    std::size_t kept = 0;
+    for (std::unique_ptr<Request>& running : Requests) {
+        if (finished.size() < Obsoletes.size() && running.get() == Obsoletes[finished.size()]) {
+            finished.push_back(std::move(running));
+        } else {
+            Requests[kept++].swap(running);
         }
-        std::unique_ptr<Request> owned = std::move(*it);
-        Requests.erase(it);
+    }
+    Requests.resize(kept);
+    Obsoletes.clear();
+    for (std::unique_ptr<Request>& owned : finished) {
         // A failing callback must not keep the record from the pool or the other callbacks from
         // running, so its error is logged and the step goes on.
         if (owned->CallBack) {
@@ -297,7 +307,6 @@ void EasingManager::Step(float dt) {
         }
         Request::Return(std::move(owned));
     }
-    Obsoletes.clear();
 }
 
 void EasingManager::Clear() {
