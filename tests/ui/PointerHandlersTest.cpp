@@ -16,14 +16,22 @@ namespace {
 
 class PointerHandlers : public ui_tests::UiTestFixture {};
 
-TEST_F(PointerHandlers, ClickDragAndDropAreForwardedWithTheEventRecord) {
+// A draggable card carrying a click and a drag handler over the screen, and a drop zone beside it.
+class HandledCardAndZone : public PointerHandlers {
+protected:
+    HandledCardAndZone() {
+        card.gameObject().AddComponent<CanvasGroup>();
+        card.gameObject().AddComponent<Draggable>();
+    }
+
     Image& card = ImageAt("Card", {500, 500}, {100, 100});
     Image& zone = ImageAt("Zone", {1000, 500}, {200, 200});
-    auto& click = card.gameObject().AddComponent<ClickHandler>();
-    auto& drag = card.gameObject().AddComponent<DraggHandler>();
-    auto& drop = zone.gameObject().AddComponent<DropHandler>();
-    card.gameObject().AddComponent<CanvasGroup>();
-    card.gameObject().AddComponent<Draggable>();
+    ClickHandler& click = card.gameObject().AddComponent<ClickHandler>();
+    DraggHandler& drag = card.gameObject().AddComponent<DraggHandler>();
+    DropHandler& drop = zone.gameObject().AddComponent<DropHandler>();
+};
+
+TEST_F(HandledCardAndZone, ClickDragAndDropAreForwardedWithTheEventRecord) {
     std::vector<std::string> heard;
     std::vector<Vector2> positions;
     click.onClick.AddListener([&](PointerEventData& e) {
@@ -52,14 +60,7 @@ TEST_F(PointerHandlers, ClickDragAndDropAreForwardedWithTheEventRecord) {
     EXPECT_EQ(positions, (std::vector<Vector2>{{1000, 500}}));
 }
 
-TEST_F(PointerHandlers, DisabledHandlersForwardNothing) {
-    Image& card = ImageAt("Card", {500, 500}, {100, 100});
-    Image& zone = ImageAt("Zone", {1000, 500}, {200, 200});
-    auto& click = card.gameObject().AddComponent<ClickHandler>();
-    auto& drag = card.gameObject().AddComponent<DraggHandler>();
-    auto& drop = zone.gameObject().AddComponent<DropHandler>();
-    card.gameObject().AddComponent<CanvasGroup>();
-    card.gameObject().AddComponent<Draggable>();
+TEST_F(HandledCardAndZone, DisabledHandlersForwardNothing) {
     click.disableHandler = drag.disableHandler = drop.disableHandler = true;
     int heard = 0;
     click.onClick.AddListener([&](PointerEventData&) { ++heard; });
