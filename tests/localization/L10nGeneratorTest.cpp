@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/L10nTypes/Bot_groups.h"
 #include "data/L10nTypes/Generic.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/sqlite/SQLiteConnection.h"
 #include "support/TempFolder.h"
@@ -40,14 +39,11 @@ struct RunResult {
 };
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
+    return tessel::Application::ReadAllText(path).value_or(std::string());
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+    ASSERT_TRUE(tessel::Application::WriteAllText(path, text)) << path;
 }
 
 // Runs the generator with these sources in a fresh folder, its messages captured.
