@@ -2,12 +2,11 @@
 
 #include "support/TempFolder.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,13 +26,12 @@ namespace data_test {
 using TempFolder = testing_support::TempFolder;
 
 inline void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
+    ASSERT_TRUE(tessel::Application::WriteAllText(path, content)) << path;
 }
 
+// Empty for a missing file.
 inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return tessel::Application::ReadAllText(path).value_or(std::string());
 }
 
 // An engine with its persistent data folder and its data folder in a temporary folder, and a way

@@ -2,14 +2,15 @@
 
 #include "support/TempFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "engine/platform/Application.h"
 #include "engine/sqlite/RowSchema.h"
 
 namespace sqlite_test {
@@ -17,13 +18,12 @@ namespace sqlite_test {
 using TempFolder = testing_support::TempFolder;
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
+    ASSERT_TRUE(tessel::Application::WriteAllText(path.string(), content)) << path;
 }
 
+// Empty for a missing file.
 inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return tessel::Application::ReadAllText(path.string()).value_or(std::string());
 }
 
 // A polymorphic base like the game's row base: the key is reached through virtual accessors.
