@@ -55,6 +55,18 @@ protected:
         return lines;
     }
 
+    // The damaged working files moved aside so far.
+    std::vector<std::string> KeptAside() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("store.bytes.corrupt-", 0) == 0) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
     std::vector<std::string> TableNames() {
         auto names = Inspect()->TableNames();
         std::sort(names.begin(), names.end());
@@ -407,13 +419,7 @@ TEST_F(StartupTest, DamagedWorkingFileIsKeptBesideAndANewOneStarted) {
     DataManager& store = StartItems("ItemsV1", 1);
 
     EXPECT_EQ(store.GetVariable("money").number, 10.0f);
-    std::vector<std::string> aside;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("store.bytes.corrupt-", 0) == 0) {
-            aside.push_back(name);
-        }
-    }
+    const std::vector<std::string> aside = KeptAside();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(data_test::ReadFile(folder / aside[0]), garbage);
     EXPECT_TRUE(log->Contains("Database file '" + (folder / "store.bytes") + "' is damaged"));
@@ -438,11 +444,7 @@ TEST_F(StartupTest, DamagedShippedCopyIsReportedOnceAndNotMovedAsideAgain) {
     EXPECT_EQ(store.sqlite(), nullptr);
     EXPECT_TRUE(log->Contains("Database file '" + (folder / "store.bytes") +
                               "' cannot be used: file is not a database"));
-    std::size_t aside = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        aside += entry.path().filename().string().rfind("store.bytes.corrupt-", 0) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(aside, 1u);
+    EXPECT_EQ(KeptAside().size(), 1u);
 }
 
 TEST_F(StartupTest, MissingInstalledFileIsAClearErrorAndTheStoreRefusesWork) {
