@@ -84,11 +84,11 @@ void DataManager::ReportUnusableFile(const tessel::SQLiteException& error) const
 
 void DataManager::RunStartup() {
     file_->Open();
-    InitializeDatabaseInfo();
+    const int32_t storedVersion = InitializeDatabaseInfo();
     DetectTables();
     if (!isReadOnly) {
         UpdateDatabaseVariables();
-        UpdateDatabaseStructure();
+        UpdateDatabaseStructure(storedVersion);
     }
     if (enableDataCaching) {
         LoadDatabaseData();
@@ -114,24 +114,26 @@ std::optional<DataManager::RowTypeInfo> DataManager::FindRowType(const std::stri
     return std::nullopt;
 }
 
-void DataManager::InitializeDatabaseInfo() {
+int32_t DataManager::InitializeDatabaseInfo() {
     auto& db = Database();
+    dbInfo_ = std::make_unique<DBInfo>(*this);
     // A file opened read-only cannot be given a version table; such a store never reads its version.
     const bool writable = db.Mode() != tessel::SQLiteOpenMode::ReadOnly;
-    if (writable || db.TableExists("_db_info")) {
-        db.Execute(kCreateDBInfo);
-        const auto rows = db.Query<DBInfoRow>("SELECT * FROM _db_info");
-        const bool hasVersion = std::any_of(rows.begin(), rows.end(),
-                                            [](const DBInfoRow& row) { return row.name == "db_version"; });
-        if (writable && !hasVersion) {
-            tessel::SQLiteTransaction transaction(db);
-            DBInfoRow version;
-            version.name = "db_version";
-            db.Insert(version);
-            transaction.Commit();
-        }
+    if (!writable && !db.TableExists("_db_info")) {
+        return 0;
     }
-    dbInfo_ = std::make_unique<DBInfo>(*this);
+    db.Execute(kCreateDBInfo);
+    if (const auto version = dbInfo_->Get("db_version")) {
+        return static_cast<int32_t>(version->number);
+    }
+    if (writable) {
+        tessel::SQLiteTransaction transaction(db);
+        DBInfoRow version;
+        version.name = "db_version";
+        db.Insert(version);
+        transaction.Commit();
+    }
+    return 0;
 }
 
 void DataManager::DetectTables() {
@@ -184,10 +186,8 @@ void DataManager::UpdateDatabaseVariables() {
     }
 }
 
-void DataManager::UpdateDatabaseStructure() {
-    const auto version = dbInfo_->Get("db_version");
-    const int32_t stored = version ? static_cast<int32_t>(version->number) : 0;
-    if (stored == dataBaseVersion) {
+void DataManager::UpdateDatabaseStructure(int32_t storedVersion) {
+    if (storedVersion == dataBaseVersion) {
         return;
     }
     auto& db = Database();

@@ -129,10 +129,11 @@ private:
     void ResetState();
     // Logs why the file cannot be used, naming it.
     void ReportUnusableFile(const tessel::SQLiteException& error) const;
-    void InitializeDatabaseInfo();
+    // Makes sure a writable file has its version row; returns the stored version, 0 when there is none.
+    int32_t InitializeDatabaseInfo();
     void DetectTables();
     void UpdateDatabaseVariables();
-    void UpdateDatabaseStructure();
+    void UpdateDatabaseStructure(int32_t storedVersion);
     void LoadDatabaseData();
     void ResetDataTableCache(const RowTypeInfo& type);
     void CreateTable(const std::string& dataTypeName);
