@@ -3,12 +3,7 @@
 #include "data/DataManager.h"
 
 std::optional<DBInfoRow> DBInfo::Get(const std::string& name) const {
-    for (DBInfoRow& row : dbmanager.Database().Query<DBInfoRow>("SELECT * FROM _db_info")) {
-        if (row.name == name) {
-            return std::move(row);
-        }
-    }
-    return std::nullopt;
+    return dbmanager.Database().QueryFirst<DBInfoRow>("SELECT * FROM _db_info WHERE name = ?", name);
 }
 
 void DBInfo::Set(const std::string& name, float number) {
