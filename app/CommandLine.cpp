@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace cardrow {
@@ -36,142 +37,180 @@ bool ParseSize(const std::string& text, FrameSize& out) {
     return true;
 }
 
+// How one kind of value is read, and what a refusal says the option needs.
+template <typename T>
+struct ValueKind {
+    std::function<bool(const std::string&, T&)> parse;
+    std::string needs;        // "a whole number"
+    bool quotesValue = true;  // the refusal ends ", not 'TEXT'"
+};
+
+// Infinity and NaN parse as numbers but would never end the run or be reached.
+const ValueKind<double> kSeconds{[](const std::string& text, double& out) {
+                                     return ParseNumber(text, out) && std::isfinite(out) && out >= 0;
+                                 },
+                                 "a number of seconds"};
+
+template <typename T>
+ValueKind<T> WholeNumber(T least) {
+    return {[least](const std::string& text, T& out) { return ParseNumber(text, out) && out >= least; },
+            "a whole number"};
+}
+
+ValueKind<std::string> Text(std::string needs) {
+    return {[](const std::string& text, std::string& out) {
+                out = text;
+                return !text.empty();
+            },
+            std::move(needs), false};
+}
+
+const ValueKind<FrameSize> kFrameSize{
+    ParseSize, "WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxFrameSide) + "), such as 1280x720"};
+
+const ValueKind<tessel::SystemLanguage> kLanguage{[](const std::string& text, tessel::SystemLanguage& out) {
+                                                      if (text == "en") {
+                                                          out = tessel::SystemLanguage::English;
+                                                      } else if (text == "ru") {
+                                                          out = tessel::SystemLanguage::Russian;
+                                                      } else {
+                                                          return false;
+                                                      }
+                                                      return true;
+                                                  },
+                                                  "en or ru"};
+
+// One row of the table: its names, the placeholder of its value in the help (empty for a switch),
+// its help text (lines after the first are indented under it), and what it does to the result.
+struct Option {
+    std::string name;
+    std::string alias;
+    std::string value;
+    std::string help;
+    // Applies the option; value is unused by a switch. False with error set when it is refused.
+    std::function<bool(const std::string& value, CommandLine& cl, std::string& error)> apply;
+};
+
+Option Switch(std::string name, std::string alias, bool CommandLine::*target, std::string help) {
+    return {std::move(name), std::move(alias), "", std::move(help),
+            [target](const std::string&, CommandLine& cl, std::string&) {
+                cl.*target = true;
+                return true;
+            }};
+}
+
+// target is a T or a std::optional<T>.
+template <typename T, typename Field>
+Option Value(std::string name, std::string value, Field CommandLine::*target, ValueKind<T> kind,
+             std::string help) {
+    auto apply = [name, target, kind = std::move(kind)](const std::string& text, CommandLine& cl,
+                                                        std::string& error) {
+        T parsed{};
+        if (!kind.parse(text, parsed)) {
+            error = "option '" + name + "' needs " + kind.needs;
+            if (kind.quotesValue) {
+                error += ", not '" + text + "'";
+            }
+            return false;
+        }
+        cl.*target = parsed;
+        return true;
+    };
+    return {name, "", std::move(value), std::move(help), std::move(apply)};
+}
+
+// Adding an option is one row here (and a field in CommandLine).
+const std::vector<Option>& Options() {
+    static const std::vector<Option> options = {
+        Switch("--headless", "", &CommandLine::headless,
+               "run without a window on a fixed-step virtual clock"),
+        Value("--screenshot", "FILE", &CommandLine::screenshot, Text("a file name"),
+              "with --headless: draw the frame at --at S seconds of game time offscreen,\n"
+              "write it to FILE as a PNG and exit"),
+        Value("--at", "S", &CommandLine::at, kSeconds, "game time of the screenshot"),
+        Value("--size", "WxH", &CommandLine::size, kFrameSize,
+              "size of the screenshot (default 1920x1080) or of the window (1280x720)"),
+        Value("--seconds", "S", &CommandLine::seconds, kSeconds, "stop after S seconds of game time"),
+        Value("--frames", "N", &CommandLine::frames, WholeNumber(0),
+              "stop after N frames (not with --seconds)"),
+        Value("--fps", "N", &CommandLine::fps, WholeNumber(1),
+              "frames a second of the headless clock (default 60)"),
+        Value("--seed", "S", &CommandLine::seed, WholeNumber(0u), "seed of the random generator"),
+        Value("--data-dir", "DIR", &CommandLine::dataDir, Text("a folder"),
+              "folder for the player's data instead of ~/.local/share/cardrow"),
+        Value("--lang", "en|ru", &CommandLine::lang, kLanguage,
+              "language of the texts instead of the device's"),
+        Value("--font", "FILE", &CommandLine::font, Text("a font file"),
+              "TrueType font instead of $CARDROW_FONT or DejaVu Sans from the system"),
+        Switch("--help", "-h", &CommandLine::help, "show this help and exit"),
+    };
+    return options;
+}
+
+const Option* FindOption(const std::string& arg) {
+    for (const Option& option : Options()) {
+        if (arg == option.name || (!option.alias.empty() && arg == option.alias)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+std::string BuildUsage() {
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::size_t width = 0;
+    for (const Option& option : Options()) {
+        std::string left = option.name;
+        if (!option.alias.empty()) {
+            left += ", " + option.alias;
+        }
+        if (!option.value.empty()) {
+            left += " " + option.value;
+        }
+        width = std::max(width, left.size());
+        rows.emplace_back(left, option.help);
+    }
+    std::string text = "usage: cardrow [OPTION]...\n";
+    const std::string indent(2 + width + 2, ' ');
+    for (const auto& [left, help] : rows) {
+        text += "  " + left + std::string(width - left.size() + 2, ' ');
+        for (char c : help) {
+            text += c;
+            if (c == '\n') {
+                text += indent;
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 }  // namespace
 
 const char* Usage() {
-    return "usage: cardrow [--headless] [--seconds S | --frames N] [--fps N] [--seed S] [--data-dir DIR]\n"
-           "               [--screenshot FILE.png --at S] [--size WxH] [--lang en|ru] [--font FILE]\n"
-           "  --headless     run without a window on a fixed-step virtual clock\n"
-           "  --screenshot F with --headless: draw the frame at --at S seconds of game time offscreen,\n"
-           "                 write it to F as a PNG and exit\n"
-           "  --at S         game time of the screenshot\n"
-           "  --size WxH     size of the screenshot (default 1920x1080) or of the window (1280x720)\n"
-           "  --seconds S    stop after S seconds of game time\n"
-           "  --frames N     stop after N frames\n"
-           "  --fps N        frames a second of the headless clock (default 60)\n"
-           "  --seed S       seed of the random generator\n"
-           "  --data-dir DIR folder for the player's data instead of ~/.local/share/cardrow\n"
-           "  --lang en|ru   language of the texts instead of the device's\n"
-           "  --font FILE    TrueType font instead of $CARDROW_FONT or DejaVu Sans from the system\n";
+    static const std::string usage = BuildUsage();
+    return usage.c_str();
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&](std::string& out) {
+        const Option* option = FindOption(arg);
+        if (option == nullptr) {
+            error = kNotYetAvailable.count(arg) > 0 ? "option '" + arg + "' is not available yet"
+                                                    : "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+        std::string value;
+        if (!option->value.empty()) {
             if (i + 1 >= args.size()) {
                 error = "option '" + arg + "' needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--headless") {
-            cl.headless = true;
-        } else if (arg == "--help" || arg == "-h") {
-            cl.help = true;
-        } else if (arg == "--seconds") {
-            double s = 0;
-            if (!value(v)) {
                 return std::nullopt;
             }
-            // Infinity and NaN parse as numbers but would never end the run.
-            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
-                error = "option '--seconds' needs a number of seconds, not '" + v + "'";
-                return std::nullopt;
-            }
-            cl.seconds = s;
-        } else if (arg == "--at") {
-            double s = 0;
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
-                error = "option '--at' needs a number of seconds, not '" + v + "'";
-                return std::nullopt;
-            }
-            cl.at = s;
-        } else if (arg == "--screenshot") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (v.empty()) {
-                error = "option '--screenshot' needs a file name";
-                return std::nullopt;
-            }
-            cl.screenshot = v;
-        } else if (arg == "--size") {
-            FrameSize s;
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (!ParseSize(v, s)) {
-                error = "option '--size' needs WIDTHxHEIGHT in pixels (1 to " +
-                        std::to_string(kMaxFrameSide) + "), such as 1280x720, not '" + v + "'";
-                return std::nullopt;
-            }
-            cl.size = s;
-        } else if (arg == "--frames" || arg == "--fps") {
-            int n = 0;
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (!ParseNumber(v, n) || n < (arg == "--fps" ? 1 : 0)) {
-                error = "option '" + arg + "' needs a whole number, not '" + v + "'";
-                return std::nullopt;
-            }
-            if (arg == "--frames") {
-                cl.frames = n;
-            } else {
-                cl.fps = n;
-            }
-        } else if (arg == "--seed") {
-            unsigned s = 0;
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (!ParseNumber(v, s)) {
-                error = "option '--seed' needs a whole number, not '" + v + "'";
-                return std::nullopt;
-            }
-            cl.seed = s;
-        } else if (arg == "--data-dir") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (v.empty()) {
-                error = "option '--data-dir' needs a folder";
-                return std::nullopt;
-            }
-            cl.dataDir = v;
-        } else if (arg == "--font") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (v.empty()) {
-                error = "option '--font' needs a font file";
-                return std::nullopt;
-            }
-            cl.font = v;
-        } else if (arg == "--lang") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (v == "en") {
-                cl.lang = tessel::SystemLanguage::English;
-            } else if (v == "ru") {
-                cl.lang = tessel::SystemLanguage::Russian;
-            } else {
-                error = "option '--lang' needs en or ru, not '" + v + "'";
-                return std::nullopt;
-            }
-        } else if (kNotYetAvailable.count(arg) > 0) {
-            error = "option '" + arg + "' is not available yet";
-            return std::nullopt;
-        } else {
-            error = "unknown option '" + arg + "'";
+            value = args[++i];
+        }
+        if (!option->apply(value, cl, error)) {
             return std::nullopt;
         }
     }

@@ -30,9 +30,11 @@ struct CommandLine {
     bool help = false;
 };
 
-// Parses argv; on a bad option returns an empty result and sets error to a clear message.
+// Parses argv against the table of options in CommandLine.cpp; on a bad option returns an empty
+// result and sets error to a clear message.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
+// The help text, one line per option of the table.
 const char* Usage();
 
 }  // namespace cardrow

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using cardrow::CommandLine;
+using cardrow::ParseCommandLine;
+using cardrow::Usage;
+using tessel::SystemLanguage;
+
+TEST(CommandLineTest, EachOptionSetsItsField) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<bool(const CommandLine&)> holds;
+    };
+    const Case cases[] = {
+        {"nothing", {}, [](const CommandLine& cl) { return !cl.headless && cl.fps == 60 && !cl.help; }},
+        {"headless", {"--headless"}, [](const CommandLine& cl) { return cl.headless; }},
+        {"help", {"--help"}, [](const CommandLine& cl) { return cl.help; }},
+        {"help_short", {"-h"}, [](const CommandLine& cl) { return cl.help; }},
+        {"seconds", {"--seconds", "2.5"}, [](const CommandLine& cl) { return cl.seconds == 2.5; }},
+        {"zero_seconds", {"--seconds", "0"}, [](const CommandLine& cl) { return cl.seconds == 0.0; }},
+        {"frames", {"--frames", "0"}, [](const CommandLine& cl) { return cl.frames == 0; }},
+        {"fps", {"--fps", "30"}, [](const CommandLine& cl) { return cl.fps == 30; }},
+        {"seed", {"--seed", "4294967295"}, [](const CommandLine& cl) { return cl.seed == 4294967295u; }},
+        {"data_dir", {"--data-dir", "/tmp/x"}, [](const CommandLine& cl) { return cl.dataDir == "/tmp/x"; }},
+        {"font", {"--font", "a.ttf"}, [](const CommandLine& cl) { return cl.font == "a.ttf"; }},
+        {"lang_en",
+         {"--lang", "en"},
+         [](const CommandLine& cl) { return cl.lang == SystemLanguage::English; }},
+        {"lang_ru",
+         {"--lang", "ru"},
+         [](const CommandLine& cl) { return cl.lang == SystemLanguage::Russian; }},
+        {"size",
+         {"--size", "1280X720"},
+         [](const CommandLine& cl) { return cl.size && cl.size->width == 1280 && cl.size->height == 720; }},
+        {"screenshot",
+         {"--headless", "--screenshot", "a.png", "--at", "1"},
+         [](const CommandLine& cl) { return cl.screenshot == "a.png" && cl.at == 1.0; }},
+        // A later value wins, as on most command lines.
+        {"repeated", {"--fps", "30", "--fps", "50"}, [](const CommandLine& cl) { return cl.fps == 50; }},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto cl = ParseCommandLine(c.args, error);
+        ASSERT_TRUE(cl.has_value()) << c.name << ": " << error;
+        EXPECT_TRUE(c.holds(*cl)) << c.name;
+    }
+}
+
+TEST(CommandLineTest, RefusalsNameTheOptionAndWhatItNeeds) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--autoplay"}, "option '--autoplay' is not available yet"},
+        {{"--seconds"}, "option '--seconds' needs a value"},
+        {{"--seconds", "-1"}, "option '--seconds' needs a number of seconds, not '-1'"},
+        {{"--seconds", "inf"}, "option '--seconds' needs a number of seconds, not 'inf'"},
+        {{"--seconds", "1s"}, "option '--seconds' needs a number of seconds, not '1s'"},
+        {{"--frames", "-1"}, "option '--frames' needs a whole number, not '-1'"},
+        {{"--fps", "0"}, "option '--fps' needs a whole number, not '0'"},
+        {{"--seed", "-1"}, "option '--seed' needs a whole number, not '-1'"},
+        {{"--seed", "4294967296"}, "option '--seed' needs a whole number, not '4294967296'"},
+        {{"--data-dir", ""}, "option '--data-dir' needs a folder"},
+        {{"--font", ""}, "option '--font' needs a font file"},
+        {{"--lang", "de"}, "option '--lang' needs en or ru, not 'de'"},
+        {{"--size", "16385x1"},
+         "option '--size' needs WIDTHxHEIGHT in pixels (1 to 16384), such as 1280x720, not '16385x1'"},
+        {{"--headless", "--screenshot", "", "--at", "1"}, "option '--screenshot' needs a file name"},
+        {{"--seconds", "1", "--frames", "2"}, "options '--seconds' and '--frames' exclude each other"},
+        {{"--headless", "--screenshot", "a.png", "--at", "1", "--frames", "2"},
+         "option '--screenshot' ends the run at '--at'; leave out '--seconds' and '--frames'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(c.args, error).has_value()) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// The help and the parser come from one table: every option the help shows is one the parser
+// takes, and the help shows itself.
+TEST(CommandLineTest, HelpListsEveryOptionTheParserTakes) {
+    std::istringstream help(Usage());
+    std::string line;
+    std::vector<std::string> shown;
+    while (std::getline(help, line)) {
+        if (line.rfind("  --", 0) == 0) {
+            shown.push_back(line.substr(2, line.find_first_of(" ,", 2) - 2));
+        }
+    }
+    ASSERT_FALSE(shown.empty()) << Usage();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "--help"), shown.end()) << Usage();
+    for (const std::string& name : shown) {
+        std::string error;
+        ParseCommandLine({name}, error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << name << ": " << error;
+    }
+}
+
+}  // namespace
