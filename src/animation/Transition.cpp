@@ -127,9 +127,13 @@ Routine Finite(Ref<T> target, float time, TimeTest test, std::string name, std::
     Transition::completedEvent.Raise(name, t->gameObject());
 }
 
+// How a swing knows a leg is over. A value read back through the parent's placement may never
+// come within the arrival distance of its target, so such swings go by the leg's time alone.
+enum class LegEnd { Arrival, Time };
+
 // An endless swing of a placement value: the first leg covers half the range, each later one the
 // whole range in the other direction.
-Routine Swing(Ref<tessel::Transform> target, float time, Vector3 range,
+Routine Swing(Ref<tessel::Transform> target, float time, Vector3 range, LegEnd legEnd,
               std::function<Vector3(tessel::Transform&)> read,
               std::function<void(tessel::Transform&, Vector3)> write) {
     tessel::Transform* first = target.get();
@@ -145,10 +149,11 @@ Routine Swing(Ref<tessel::Transform> target, float time, Vector3 range,
         if (t == nullptr) {
             co_return;
         }
-        write(*t, Mix(legStart, legTarget, Fraction(clock.elapsedTime, time)));
+        const float f = Fraction(clock.elapsedTime, time);
+        write(*t, Mix(legStart, legTarget, f));
         Vector3 current = read(*t);
         clock.Tick();
-        if (Arrived(current, legTarget)) {
+        if (legEnd == LegEnd::Time ? f >= 1.0f : Arrived(current, legTarget)) {
             legStart = current;
             legTarget = current + range * direction;
             direction = direction <= 0.0f ? 1.0f : -1.0f;
@@ -192,7 +197,10 @@ Routine Transition::Any(float startValue, float finishValue, float time,
         if (listener) {
             listener(current, clock.elapsedTime);
         }
-        current = Mix(startValue, finishValue, Fraction(clock.elapsedTime, time));
+        // Written exactly at the last step: start + (finish − start)·1 can miss a much smaller finish
+        // by more than the end test allows.
+        const float f = Fraction(clock.elapsedTime, time);
+        current = f >= 1.0f ? finishValue : Mix(startValue, finishValue, f);
         clock.Tick();
         co_await WaitForSeconds{timeStep};
     }
@@ -385,13 +393,15 @@ Routine Transition::Blink(Ref<tessel::CanvasGroup> group, float time) {
 
 Routine Transition::Shake(Ref<tessel::Transform> placement, float time, float xRange, float yRange) {
     return Swing(
-        placement, time, Vector3(xRange, yRange, 0.0f), [](tessel::Transform& p) { return p.position(); },
+        placement, time, Vector3(xRange, yRange, 0.0f), LegEnd::Time,
+        [](tessel::Transform& p) { return p.position(); },
         [](tessel::Transform& p, Vector3 v) { p.SetPosition(v); });
 }
 
 Routine Transition::Pulse(Ref<tessel::Transform> placement, float time, float xRange, float yRange) {
     return Swing(
-        placement, time, Vector3(xRange, yRange, 0.0f), [](tessel::Transform& p) { return p.localScale(); },
+        placement, time, Vector3(xRange, yRange, 0.0f), LegEnd::Arrival,
+        [](tessel::Transform& p) { return p.localScale(); },
         [](tessel::Transform& p, Vector3 v) { p.SetLocalScale(v); });
 }
 

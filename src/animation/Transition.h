@@ -42,7 +42,8 @@ public:
     // Game time between two steps of every routine.
     static float timeStep;
 
-    // Feeds the listener the value moving from startValue to finishValue, with the elapsed time.
+    // Feeds the listener the value moving from startValue to finishValue, with the elapsed time; the
+    // last call carries finishValue exactly.
     static tessel::Routine Any(float startValue, float finishValue, float time,
                                std::function<void(float value, float elapsedTime)> listener);
 
@@ -84,7 +85,8 @@ public:
     // Opacity between 0 and 1 and back, each way taking time seconds, until stopped.
     static tessel::Routine Blink(tessel::Ref<tessel::Image> image, float time);
     static tessel::Routine Blink(tessel::Ref<tessel::CanvasGroup> group, float time);
-    // World position swinging between start ± (xRange, yRange)/2, each swing taking time seconds.
+    // World position swinging between start ± (xRange, yRange)/2, each swing taking time seconds; a
+    // swing ends on its time, as the position read back through a parent may never match exactly.
     static tessel::Routine Shake(tessel::Ref<tessel::Transform> placement, float time, float xRange,
                                  float yRange);
     // Local scale swinging like Shake.

@@ -65,9 +65,15 @@ VareObject& ScrollTable::CreateRow(int index) {
 
 void ScrollTable::Append(VareObject& row) {
     row.transform().SetParent(&content->transform(), tessel::ParentPlacement::KeepLocal);
-    const int rows = content->transform().childCount();
-    static_cast<tessel::RectTransform&>(row.transform()).anchoredPosition = {
-        0.0f, -rowHeight * static_cast<float>(rows - 1) - topIndent};
+    PlaceRow(row.transform(), content->transform().childCount() - 1);
+}
+
+// By the anchored position: against the rows' top-centre anchors it means the same whatever the
+// content's pivot, which a local position does not.
+void ScrollTable::PlaceRow(tessel::Transform& row, int position) {
+    if (auto* rect = dynamic_cast<tessel::RectTransform*>(&row)) {
+        rect->anchoredPosition = {0.0f, -static_cast<float>(position) * rowHeight - topIndent};
+    }
 }
 
 tessel::Object& ScrollTable::AddRow() {
@@ -87,7 +93,7 @@ tessel::Object& ScrollTable::AddRow(tessel::Object& rowContent) {
 void ScrollTable::PlaceRows() {
     tessel::Transform& node = content->transform();
     for (int i = 0; i < rowsNumber && i < node.childCount(); ++i) {
-        node.GetChild(i).SetLocalPosition({0.0f, -static_cast<float>(i) * rowHeight - topIndent, 0.0f});
+        PlaceRow(node.GetChild(i), i);
     }
 }
 
@@ -126,6 +132,7 @@ void ScrollTable::RemoveAllRows() {
 }
 
 void ScrollTable::Actualize() {
+    rowsNumber = std::max(rowsNumber, 0);
     tessel::Transform& node = content->transform();
     const int existing = node.childCount();
     if (existing < rowsNumber) {

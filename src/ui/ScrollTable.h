@@ -33,7 +33,8 @@ public:
     // The row at rowIndex; std::out_of_range outside 0 to the number of rows − 1.
     tessel::Object& GetRow(int rowIndex);
     void RemoveAllRows();
-    // Creates or removes rows until there are rowsNumber, and resizes them all when rowHeight changed.
+    // Creates or removes rows until there are rowsNumber (a negative count is taken as 0), and
+    // resizes them all when rowHeight changed.
     void Actualize();
     // The width of content and rowHeight.
     tessel::Vector2 GetRowSize();
@@ -49,5 +50,6 @@ private:
     tessel::RectTransform& ContentRect();
     // Puts a new row last under content, below the rows already there.
     void Append(VareObject& row);
+    void PlaceRow(tessel::Transform& row, int position);
     void PlaceRows();
 };

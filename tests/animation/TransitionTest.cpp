@@ -270,6 +270,34 @@ TEST_F(TransitionTest, ShakeAndPulseSwingAroundTheStart) {
     EXPECT_EQ(host->RunningCoroutineCount(), 2) << "endless until stopped";
 }
 
+// The world position read back through a rotated or scaled parent never comes within 1e-5 of the
+// leg's target at screen-sized coordinates; the legs must still end on time.
+TEST_F(TransitionTest, ShakeKeepsSwingingUnderARotatedOrScaledParent) {
+    struct Case {
+        const char* name;
+        Vector3 eulerAngles;
+        float scale;
+    };
+    for (const Case& c : {Case{"rotated 30 degrees", {0, 0, 30}, 1.0f}, Case{"scaled 0.37", {}, 0.37f}}) {
+        Object& parent = Object::Create(c.name);
+        parent.transform().SetLocalPosition({960, 540, 0});
+        parent.transform().SetLocalEulerAngles(c.eulerAngles);
+        parent.transform().SetLocalScale({c.scale, c.scale, c.scale});
+        Transform& shaken = Object::Create("shaken", &parent.transform()).transform();
+        shaken.SetLocalPosition({640.3f, 333.3f, 0});
+        const Vector3 start = shaken.position();
+        const Vector3 half(20.0f, 15.0f, 0.0f);
+        Run(Transition::Shake(&shaken, 0.25f, 40.0f, 30.0f));
+        auto positions = Sample(7, [&] { return shaken.position(); });
+        const std::vector<Vector3> expected = {start,        start + half, start + half, start - half,
+                                               start - half, start + half, start + half};
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_LT(Vector3::Distance(positions[i], expected[i]), 1e-3f) << c.name << ", frame " << i + 1;
+        }
+        host->StopAllCoroutines();
+    }
+}
+
 TEST_F(TransitionTest, BounceAmplitudesHalveUntilSmallThenTheScaleIsRestored) {
     Transform& t = Object::Create("coin").transform();
     t.SetLocalScale({1, 1, 2});
@@ -319,6 +347,23 @@ TEST_F(TransitionTest, AnyFeedsTheStartValueThriceAndEndsOnTheFinishValue) {
     Run(Transition::Any(3.0f, 3.0f, 0.5f, [&](float v, float e) { calls.emplace_back(v, e); }));
     EXPECT_EQ(calls, (std::vector<std::pair<float, float>>{{3, 0}}));
     EXPECT_EQ(host->RunningCoroutineCount(), 0);
+}
+
+// start + (finish − start)·1 in single precision can miss a finish much smaller than the start
+// by more than the tolerance of the end test.
+TEST_F(TransitionTest, AnyEndsOnTheExactFinishValueWhenTheStartIsMuchLarger) {
+    struct Case {
+        float start, finish, time;
+    };
+    for (const Case& c : {Case{1000.0f, 0.001f, 0.1f}, Case{100.0f, 0.3f, 0.5f}, Case{10.0f, 0.01f, 1.0f}}) {
+        std::vector<float> values;
+        Run(Transition::Any(c.start, c.finish, c.time, [&](float v, float) { values.push_back(v); }));
+        Frames(12);
+        EXPECT_EQ(host->RunningCoroutineCount(), 0) << c.start << " to " << c.finish;
+        ASSERT_FALSE(values.empty());
+        EXPECT_EQ(values.back(), c.finish) << c.start << " to " << c.finish;
+        host->StopAllCoroutines();
+    }
 }
 
 TEST_F(TransitionTest, AlphaChangesNothingAndTheGroupFormLogsItsWait) {

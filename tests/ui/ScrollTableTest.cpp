@@ -147,6 +147,40 @@ TEST_F(ScrollTableTest, ActualizeResizesEveryRowWhenTheHeightChanged) {
     EXPECT_FLOAT_EQ(ContentHeight(), 70.0f);
 }
 
+// Rows hang from the content's top centre whatever the content's own pivot is, after every
+// operation that places them.
+TEST_F(ScrollTableTest, RowsStayCentredUnderAContentPivotedAtItsTopLeft) {
+    Rect(*content).pivot = {0.0f, 1.0f};
+    Frames(1);
+    for (int i = 0; i < 4; ++i) {
+        table->AddRow();
+    }
+    auto expectRowsInPlace = [&](const char* after) {
+        for (int i = 0; i < content->transform().childCount(); ++i) {
+            EXPECT_EQ(Rect(content->transform().GetChild(i).gameObject()).anchoredPosition,
+                      Vector2(0.0f, -(i * table->rowHeight + 5.0f)))
+                << "row " << i << " after " << after;
+        }
+    };
+    expectRowsInPlace("AddRow");
+    table->RemoveRow(1);
+    expectRowsInPlace("RemoveRow");
+    table->rowHeight = 20;
+    table->Actualize();
+    expectRowsInPlace("Actualize");
+}
+
+TEST_F(ScrollTableTest, ActualizeTreatsANegativeRowCountAsNone) {
+    Frames(1);
+    table->AddRow();
+    table->AddRow();
+    table->rowsNumber = -3;
+    EXPECT_NO_THROW(table->Actualize());
+    EXPECT_EQ(content->transform().childCount(), 0);
+    EXPECT_EQ(table->rowsNumber, 0);
+    EXPECT_FLOAT_EQ(ContentHeight(), 10.0f);
+}
+
 TEST_F(ScrollTableTest, RemoveAllRowsEmptiesTheContentAtOnce) {
     Frames(1);
     table->AddRow();
