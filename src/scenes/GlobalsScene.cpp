@@ -11,6 +11,7 @@
 #include "frame/Variables.h"
 #include "frame/onGlobalsLoaded.h"
 #include "localization/LocalizationManager.h"
+#include "profile/PlayerData.h"
 #include "scenes/DataStores.h"
 #include "scenes/Scenes.h"
 
@@ -51,6 +52,10 @@ void BuildGlobalsScene(tessel::Scene&) {
     loader.loadingSceneName = "LoadingScene";
     loader.delayBeforHideLoadingScene = 0.5f;
     global.SceneLoader = loader;
+
+    // Starts on the first frame, after the language is chosen.
+    Object& profile = Object::Create("PlayerData", &root.transform());
+    global.PlayerData = profile.AddComponent<PlayerData>();
 
     // Last, so that every manager above has had its first frame when the menu is asked for.
     Object& startUp = Object::Create("StartUp", &root.transform());

@@ -89,7 +89,9 @@ TEST(HeadlessRunTest, EmptyDataFolderGetsACompleteMetricsFileThatASecondRunLeave
             SCOPED_TRACE(declared[i].name);
             EXPECT_EQ(stored[i].Text("name"), declared[i].name);
             EXPECT_EQ(std::get<double>(stored[i].Value(1)), declared[i].number);
-            EXPECT_EQ(stored[i].Text("text"), declared[i].text);
+            // The profile names a new player on its first start.
+            const std::string text = declared[i].name == "username" ? "Player" : declared[i].text;
+            EXPECT_EQ(stored[i].Text("text"), text);
         }
 
         EXPECT_EQ(db.TableColumnNames("achievements_log"),

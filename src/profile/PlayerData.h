@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+// The player profile on the globals object, reached as G::O->PlayerData. It mirrors the profile
+// variables of the metrics store in fields, keeps the round log and the match history, derives the
+// six records from them and adds finished matches to the lifetime totals. The fields hold the
+// values of the last UpdateVariables (or changeMoney): writes of other components are not seen.
+// Main thread only.
+class PlayerData : public tessel::Behaviour {
+public:
+    // The player's backend identifier; 0 while the player has none.
+    int32_t id = 0;
+    int32_t level = 1;
+    int32_t exp = 0;
+    int32_t energy = 0;
+    int32_t money = 0;
+    std::string username;
+    // Seconds until the next free energy; computed by createNotifications, read by nothing.
+    int32_t secLeft = 0;
+    // A match has been recorded; the main menu reads and clears it.
+    bool showAdsInMenu = false;
+    // The player left a match early; the main menu reads and clears it.
+    bool checkInterrupted = false;
+
+    // Counters only the leftover change operations touch; never stored.
+    int32_t moneyPatrol = 0;
+    int32_t stops = 0;
+    int32_t fines = 0;
+
+    // The current time, Unix seconds (UTC). Replaceable so that tests can hold the clock still.
+    std::function<int32_t()> clock;
+
+    PlayerData();
+
+    // GameStart.
+    void Start() override;
+    // On a resume of a registered player (id 1 or more) logs "UNPAUSED"; a pause does nothing.
+    void OnApplicationPause(bool pause) override;
+
+    // UpdateVariables; sets up the local-notification package; createNotifications one second later.
+    void GameStart();
+    // Reloads the fields from the metrics store. An empty username becomes "Player" in the field and
+    // the store, an empty free_energy_time text "0". A missing variable raises the store's error.
+    void UpdateVariables();
+    // Adds to the stored money, floored at 0, and keeps the result in money.
+    void changeMoney(int32_t moneyValue);
+    // Adds to the stored experience, floored at 0.
+    void changeExp(int32_t expValue);
+    // Adds to the stored energy, with no floor.
+    void changeEnergy(int32_t energyValue);
+    void changeMoneyPatrol(int32_t moneyValue) { moneyPatrol += moneyValue; }
+    void changeStops(int32_t stopsValue) { stops += stopsValue; }
+    void changeFines(int32_t finesValue) { fines += finesValue; }
+    // secLeft = free_energy_time + 3600 - now. Schedules no notification.
+    void createNotifications();
+
+    // Drops round-log rows older than 24 hours, computes the six records from what remains, the
+    // match history and round_wins, stores each record beaten and shows the lowest-numbered one
+    // beaten in the achievement banner of the scene's popup factory (none when the scene has none).
+    void CheckingForRecords();
+    // Adds the finished match to the lifetime totals and to the match history, which keeps the
+    // latest 21; winner_id is the seat with the highest balance (1 is the player). Sets showAdsInMenu.
+    void recordMatchResult(int32_t money, int32_t rounds, int32_t duration, int32_t winner_id);
+};
