@@ -22,7 +22,7 @@ Queue& TheQueue() {
 
 }  // namespace
 
-void MainThread::Post(std::function<void()> call) {
+void MainThread::Enqueue(std::function<void()> call) {
     auto& q = TheQueue();
     std::lock_guard lock(q.mutex);
     q.calls.push_back(std::move(call));
@@ -40,6 +40,8 @@ void MainThread::Drain() {
             call();
         } catch (const std::exception& e) {
             Debug::LogError(std::string("Exception in a main-thread call: ") + e.what());
+        } catch (...) {
+            Debug::LogError("Exception in a main-thread call: unknown exception");
         }
     }
 }

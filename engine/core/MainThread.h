@@ -1,18 +1,35 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <utility>
+
+#include "engine/core/Ref.h"
 
 namespace tessel {
 
-// A queue of calls handed to the main thread from any thread, drained once a frame.
+// A queue of calls handed to the main thread from any thread, drained once a frame. Every call
+// names the engine object it is for and is dropped quietly when that object is gone by then.
 class MainThread {
 public:
-    // Safe from any thread.
-    static void Post(std::function<void()> call);
+    // Queues call(receiver) for the next drain. Safe from any thread; make the Ref on the main
+    // thread (while the receiver is surely alive) and hand it to the worker.
+    template <typename T, typename F>
+    static void Post(Ref<T> receiver, F call) {
+        Enqueue([receiver = std::move(receiver), call = std::move(call)]() mutable {
+            if (T* target = receiver.get()) {
+                call(*target);
+            }
+        });
+    }
     // Runs the calls queued so far, in order; calls posted while draining wait for the next frame.
+    // A call that throws is logged and the others still run.
     static void Drain();
     static std::size_t pendingCount();
     static void Clear();
+
+private:
+    static void Enqueue(std::function<void()> call);
 };
 
 }  // namespace tessel

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "support/EngineFixture.h"
 
@@ -58,13 +63,42 @@ TEST(CoreEvent, ListenersAddedAndRemovedWhileRunning) {
     EXPECT_EQ(e.listenerCount(), 0u);
 }
 
+// A component that owns an event, as a button owns its click.
+class EventOwner : public Behaviour {
+public:
+    Event<> fired;
+};
+
+using CoreEventOwner = testing_support::EngineFixture;
+
+// The first listener destroys the event's owner (and so the event): nobody after it is called and
+// the run touches nothing that went with the owner.
+TEST_F(CoreEventOwner, ARunStopsWhenAListenerDestroysTheOwner) {
+    for (bool copy : {false, true}) {
+        Object& object = Object::Create("owner");
+        EventOwner& owner = object.AddComponent<EventOwner>();
+        int later = 0;
+        owner.fired.AddListener([&object] { DestroyImmediate(object); });
+        owner.fired.AddListener([&later] { ++later; });
+        Event<> survivor = owner.fired;  // a copy keeps its own listeners and life
+        if (copy) {
+            survivor.Invoke();
+            EXPECT_EQ(later, 1) << "a copy's run goes on though the original is gone";
+        } else {
+            owner.fired.Invoke();
+            EXPECT_EQ(later, 0);
+        }
+    }
+}
+
 using CoreMainThread = testing_support::EngineFixture;
 
 TEST_F(CoreMainThread, CallsFromOtherThreadsRunOnTheNextFrameInOrder) {
     std::vector<int> order;
+    Ref<Object> receiver = &Object::Create("receiver");
     std::thread worker([&] {
         for (int i = 0; i < 100; ++i) {
-            MainThread::Post([&order, i] { order.push_back(i); });
+            MainThread::Post(receiver, [&order, i](Object&) { order.push_back(i); });
         }
     });
     worker.join();
@@ -74,11 +108,39 @@ TEST_F(CoreMainThread, CallsFromOtherThreadsRunOnTheNextFrameInOrder) {
     for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
     }
-    MainThread::Post([&] { MainThread::Post([&] { order.push_back(-1); }); });
+    MainThread::Post(receiver,
+                     [&](Object&) { MainThread::Post(receiver, [&](Object&) { order.push_back(-1); }); });
     Frames(1);
     EXPECT_EQ(order.size(), 100u) << "a call posted while draining waits a frame";
     Frames(1);
     EXPECT_EQ(order.back(), -1);
+}
+
+TEST_F(CoreMainThread, ACallForAGoneReceiverIsDroppedQuietly) {
+    Object& doomed = Object::Create("doomed");
+    Ref<Object> kept = &Object::Create("kept");
+    Ref<EventOwner> component = &doomed.AddComponent<EventOwner>();
+    std::vector<std::string> ran;
+    MainThread::Post(Ref<Object>(&doomed), [&](Object& o) { ran.push_back(o.name); });
+    MainThread::Post(component, [&](EventOwner&) { ran.push_back("component"); });
+    MainThread::Post(kept, [&](Object& o) { ran.push_back(o.name); });
+    DestroyImmediate(doomed);
+    Frames(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"kept"}));
+    EXPECT_TRUE(log->Entries().empty()) << log->Messages().front();
+}
+
+// Whatever a queued call throws, the calls after it run and the frame goes on.
+TEST_F(CoreMainThread, EveryThrowIsLoggedAndTheQueueGoesOn) {
+    Ref<Object> receiver = &Object::Create("receiver");
+    std::vector<int> ran;
+    MainThread::Post(receiver, [](Object&) { throw std::runtime_error("reply broke"); });
+    MainThread::Post(receiver, [](Object&) { throw 42; });
+    MainThread::Post(receiver, [&](Object&) { ran.push_back(1); });
+    EXPECT_NO_THROW(Frames(1));
+    EXPECT_EQ(ran, (std::vector<int>{1}));
+    EXPECT_TRUE(log->Contains("Exception in a main-thread call: reply broke"));
+    EXPECT_TRUE(log->Contains("Exception in a main-thread call: unknown exception"));
 }
 
 }  // namespace
