@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +24,7 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto cl = cardrow::ParseCommandLine(args, error);
@@ -93,4 +92,17 @@ int main(int argc, char** argv) {
         return Fail(error);
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Unhandled exception: ") + e.what());
+    } catch (...) {
+        Debug::LogError("Unhandled exception of an unknown type");
+    }
+    return 1;
 }

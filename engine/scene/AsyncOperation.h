@@ -10,6 +10,8 @@ class AsyncOperation {
 public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
+    // True once done when the load could not build its scene (the error is in the log).
+    bool failed() const { return failed_; }
     bool allowSceneActivation = true;
     // Called on the main thread once the operation is done.
     Event<AsyncOperation&> completed;
@@ -18,6 +20,7 @@ private:
     friend class SceneManager;
     float progress_ = 0.0f;
     bool done_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace tessel

@@ -1,7 +1,9 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
@@ -83,7 +85,7 @@ void SceneManager::RemoveScene(Scene& scene) {
     s.unloaded.Invoke(*doomed);
 }
 
-Scene& SceneManager::BuildScene(const std::string& name, LoadSceneMode mode) {
+Scene* SceneManager::BuildScene(const std::string& name, LoadSceneMode mode) {
     auto& s = State();
     if (mode == LoadSceneMode::Single) {
         std::vector<Ref<Scene>> old;
@@ -98,28 +100,56 @@ Scene& SceneManager::BuildScene(const std::string& name, LoadSceneMode mode) {
     }
     s.scenes.push_back(std::unique_ptr<Scene>(new Scene(name)));
     Scene& scene = *s.scenes.back();
+    Scene* previousActive = s.active;
     if (mode == LoadSceneMode::Single || s.active == nullptr) {
         SetActiveInternal(&scene);
     }
+    std::string error;
     {
         Lifecycle::ConstructionScope scope;
         Scene* previous = s.building;
         s.building = &scene;
         try {
             s.builders.at(name)(scene);
+        } catch (const std::exception& e) {
+            error = e.what();
         } catch (...) {
-            s.building = previous;
-            throw;
+            error = "unknown exception";
         }
         s.building = previous;
+        if (!error.empty()) {
+            // Inside the scope: the half-built objects go before any of them wakes up.
+            Debug::LogError("Scene '" + name + "' could not be built: " + error);
+            if (s.active == &scene) {
+                s.active = previousActive;
+            }
+            DiscardScene(scene);
+            return nullptr;
+        }
     }
     s.loaded.Invoke(scene, mode);
-    return scene;
+    return &scene;
 }
 
-void SceneManager::Complete(AsyncOperation& op) {
+void SceneManager::DiscardScene(Scene& scene) {
+    auto& s = State();
+    DestroySceneObjects(scene.roots_);
+    auto it =
+        std::find_if(s.scenes.begin(), s.scenes.end(), [&](const auto& p) { return p.get() == &scene; });
+    if (it == s.scenes.end()) {
+        return;
+    }
+    std::unique_ptr<Scene> doomed = std::move(*it);
+    s.scenes.erase(it);
+    if (s.active == doomed.get() || (s.active == nullptr && !s.scenes.empty())) {
+        s.active = s.scenes.empty() ? nullptr : s.scenes.front().get();
+    }
+}
+
+void SceneManager::Complete(AsyncOperation& op, bool failed) {
     op.progress_ = 1.0f;
     op.done_ = true;
+    op.failed_ = failed;
     op.completed.Invoke(op);
 }
 
@@ -202,13 +232,14 @@ void SceneManager::RunPending() {
         }
         PendingOp op = std::move(front);
         s.pending.erase(s.pending.begin());
+        bool failed = false;
         if (op.kind == PendingOp::Kind::Load) {
-            BuildScene(op.name, op.mode);
+            failed = BuildScene(op.name, op.mode) == nullptr;
         } else if (Scene* scene = GetSceneByName(op.name)) {
             RemoveScene(*scene);
         }
         if (op.op) {
-            Complete(*op.op);
+            Complete(*op.op, failed);
         }
     }
 }

@@ -22,6 +22,8 @@ using SceneBuilder = std::function<void(Scene&)>;
 // Scenes are registered builders loaded by name. Loads and unloads asked for during a frame take
 // effect at the end of that frame; asked for between frames they take effect at once.
 // A single load unloads every loaded scene but the persistent one that DontDestroyOnLoad fills.
+// A builder that throws leaves no scene behind: what it built is destroyed, the error is logged
+// with the scene's name, its load operation completes as failed, and the frame goes on.
 class SceneManager {
 public:
     static void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -65,9 +67,11 @@ public:
 
 private:
     static void RemoveScene(Scene& scene);
-    static Scene& BuildScene(const std::string& name, LoadSceneMode mode);
+    // The new scene, or nullptr when its builder threw.
+    static Scene* BuildScene(const std::string& name, LoadSceneMode mode);
+    static void DiscardScene(Scene& scene);
     static void SetActiveInternal(Scene* scene);
-    static void Complete(AsyncOperation& op);
+    static void Complete(AsyncOperation& op, bool failed);
     static void RunPending();
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,53 @@ TEST_F(SceneLoading, PersistentObjectsKeepTheirChildren) {
     EXPECT_TRUE(child);
     EXPECT_EQ(child->scene(), SceneManager::PersistentScene());
     EXPECT_EQ(Loaded(), (Names{"C"}));
+}
+
+// A builder that throws leaves nothing behind and stops nothing: the objects it made never wake,
+// the scenes loaded before an additive load stay, the load completes as failed, and the rest of the
+// frame (rendering, end-of-frame destruction) still runs.
+TEST_F(SceneLoading, ABuilderThatThrowsLeavesNoSceneAndTheFrameGoesOn) {
+    SceneManager::RegisterScene("Broken", [](Scene&) {
+        Object::Create("half").AddComponent<Marker>();
+        throw std::runtime_error("layout file missing");
+    });
+    struct Case {
+        const char* name;
+        LoadSceneMode mode;
+        Names loadedAfter;
+    };
+    for (const Case& c :
+         {Case{"single", LoadSceneMode::Single, {}}, Case{"additive", LoadSceneMode::Additive, {"A"}}}) {
+        SceneManager::LoadScene("A");
+        journal.clear();
+        log->Clear();
+        int renders = 0;
+        engine->SetRenderHook([&renders] { ++renders; });
+        Object& doomed = Object::Create("doomed");
+        auto op = SceneManager::LoadSceneAsync("Broken", c.mode);
+        ASSERT_NE(op, nullptr);
+        bool failedWhenCompleted = false;
+        op->completed.AddListener([&](AsyncOperation& o) { failedWhenCompleted = o.failed(); });
+        Ref<Object> doomedRef = &doomed;
+        Destroy(doomed);
+        EXPECT_NO_THROW(Frames(5)) << c.name;
+        EXPECT_TRUE(op->isDone()) << c.name;
+        EXPECT_TRUE(op->failed()) << c.name;
+        EXPECT_TRUE(failedWhenCompleted) << c.name;
+        EXPECT_EQ(Loaded(), c.loadedAfter) << c.name;
+        EXPECT_EQ(SceneManager::GetSceneByName("Broken"), nullptr) << c.name;
+        EXPECT_EQ(Object::Find("half"), nullptr) << c.name;
+        EXPECT_EQ(renders, 5) << c.name;
+        EXPECT_FALSE(doomedRef) << c.name;
+        EXPECT_TRUE(log->Contains("Scene 'Broken' could not be built: layout file missing")) << c.name;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "loaded Broken"), 0) << c.name;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "half.Awake"), 0) << c.name;
+        if (!c.loadedAfter.empty()) {
+            ASSERT_NE(SceneManager::GetActiveScene(), nullptr) << c.name;
+            EXPECT_EQ(SceneManager::GetActiveScene()->name(), "A") << c.name;
+        }
+        engine->SetRenderHook(nullptr);
+    }
 }
 
 }  // namespace
