@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "screens/AppFixture.h"
+#include "screens/MainMenuController.h"
+
+namespace {
+
+class MainMenuTest : public screens_test::AppFixture {};
+
+TEST_F(MainMenuTest, TheSeatSwitchShowsAndTogglesTheStoredChoice) {
+    StartToMenu();
+    auto* menu = tessel::Object::FindObjectOfType<MainMenuController>();
+    ASSERT_NE(menu, nullptr);
+    tessel::Animator& switcher = *menu->switcherAnimator;
+    EXPECT_EQ(Variable("players_number"), 3);
+    EXPECT_EQ(switcher.GetCurrentStateName(), "SwitcherOff");
+    EXPECT_FALSE(switcher.IsPlaying());
+
+    // Each tap waits out the button's cool-down, as a player would.
+    const std::pair<const char*, int> taps[] = {
+        {"SwitcherTurnOn", 4}, {"SwitcherTurnOff", 3}, {"SwitcherTurnOn", 4}};
+    for (auto [state, seats] : taps) {
+        TapOn("Switcher");
+        RunSeconds(0.4);
+        EXPECT_EQ(switcher.GetCurrentStateName(), state);
+        EXPECT_EQ(Variable("players_number"), seats);
+    }
+    // The knob rests on the side of the choice.
+    auto& knob = static_cast<tessel::RectTransform&>(Find("Knob")->transform());
+    EXPECT_GT(knob.anchoredPosition.x, 0);
+}
+
+TEST_F(MainMenuTest, AStoredSeatCountOtherThanThreeShowsFourAndTheFirstToggleMakesItThree) {
+    StartToMenu();
+    Metrics().SetVariable("players_number", 7);
+    auto* menu = tessel::Object::FindObjectOfType<MainMenuController>();
+    menu->setSwitchState(false);
+    EXPECT_EQ(menu->switcherAnimator->GetCurrentStateName(), "SwitcherOn");
+    menu->TogglePlayerNumber();
+    EXPECT_EQ(menu->switcherAnimator->GetCurrentStateName(), "SwitcherTurnOff");
+    EXPECT_EQ(Variable("players_number"), 3);
+}
+
+}  // namespace
