@@ -11,12 +11,24 @@ void AudioSource::SetVolume(float volume) {
     }
 }
 
+void AudioSource::SetPitch(float pitch) {
+    pitch_ = std::clamp(pitch, AudioBackend::MinRate, AudioBackend::MaxRate);
+    auto& backend = Audio::backend();
+    if (main_) {
+        backend.SetRate(main_, pitch_);
+    }
+    ForgetEndedOneShots();
+    for (VoiceId v : oneShots_) {
+        backend.SetRate(v, pitch_);
+    }
+}
+
 void AudioSource::Play() {
     Stop();
     if (!clip) {
         return;
     }
-    main_ = Audio::backend().Play(clip, EffectiveVolume(1.0f), loop ? Looping::Loop : Looping::Once);
+    main_ = Audio::backend().Play(clip, EffectiveVolume(1.0f), loop ? Looping::Loop : Looping::Once, pitch_);
 }
 
 void AudioSource::Stop() {
@@ -30,11 +42,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     if (!oneShot) {
         return;
     }
-    auto& backend = Audio::backend();
-    oneShots_.erase(
-        std::remove_if(oneShots_.begin(), oneShots_.end(), [&](VoiceId v) { return !backend.IsPlaying(v); }),
-        oneShots_.end());
-    oneShots_.push_back(backend.Play(oneShot, EffectiveVolume(volumeScale), Looping::Once));
+    ForgetEndedOneShots();
+    oneShots_.push_back(Audio::backend().Play(oneShot, EffectiveVolume(volumeScale), Looping::Once, pitch_));
 }
 
 bool AudioSource::isPlaying() const {
@@ -53,6 +62,11 @@ void AudioSource::OnDisable() {
         Audio::backend().Stop(v);
     }
     oneShots_.clear();
+}
+
+void AudioSource::ForgetEndedOneShots() {
+    auto& backend = Audio::backend();
+    std::erase_if(oneShots_, [&](VoiceId v) { return !backend.IsPlaying(v); });
 }
 
 }  // namespace tessel

@@ -22,6 +22,10 @@ public:
 
     float volume() const { return volume_; }
     void SetVolume(float volume);
+    // Playback rate of the main clip and the one-shots, 1 as recorded; it changes what is playing
+    // at once. Clamped to the backend's range.
+    float pitch() const { return pitch_; }
+    void SetPitch(float pitch);
 
     void Play();
     void Stop();
@@ -34,9 +38,11 @@ public:
     void OnDisable() override;
 
 private:
+    void ForgetEndedOneShots();
     float EffectiveVolume(float scale) const { return mute ? 0.0f : volume_ * scale; }
 
     float volume_ = 1.0f;
+    float pitch_ = 1.0f;
     VoiceId main_;
     std::vector<VoiceId> oneShots_;
 };

@@ -1,19 +1,23 @@
 #include "engine/audio/NullAudioBackend.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/core/Time.h"
 
 namespace tessel {
 
-VoiceId NullAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float volume, Looping looping) {
+VoiceId NullAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float volume, Looping looping,
+                               float rate) {
     if (!clip) {
         return {};
     }
-    double now = Time::unscaledTimeAsDouble();
-    played_.push_back({clip->name, volume, looping, now});
+    const double now = Time::unscaledTimeAsDouble();
+    rate = std::clamp(rate, MinRate, MaxRate);
     VoiceId id{++lastId_};
-    voices_.push_back({id.id, looping == Looping::Loop ? -1.0 : now + clip->ComputedLength(), volume, false});
+    played_.push_back({clip->name, volume, looping, now, id, rate});
+    const double remaining = looping == Looping::Loop ? -1.0 : clip->ComputedLength();
+    voices_.push_back({id.id, clip->name, remaining, now, volume, rate, false});
     return id;
 }
 
@@ -34,11 +38,59 @@ void NullAudioBackend::SetVolume(VoiceId voice, float volume) {
     }
 }
 
+void NullAudioBackend::SetRate(VoiceId voice, float rate) {
+    const double now = Time::unscaledTimeAsDouble();
+    for (auto& v : voices_) {
+        if (v.id == voice.id) {
+            if (v.remaining > 0) {
+                v.remaining = std::max(0.0, v.remaining - (now - v.since) * v.rate);
+            }
+            v.since = now;
+            v.rate = std::clamp(rate, MinRate, MaxRate);
+        }
+    }
+}
+
+bool NullAudioBackend::Running(const Voice& v, double now) {
+    if (v.stopped) {
+        return false;
+    }
+    return v.remaining < 0 || (now - v.since) * v.rate < v.remaining;
+}
+
 bool NullAudioBackend::IsPlaying(VoiceId voice) const {
-    double now = Time::unscaledTimeAsDouble();
-    return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) {
-        return v.id == voice.id && !v.stopped && (v.endsAt < 0 || now < v.endsAt);
-    });
+    const Voice* v = Find(voice);
+    return v != nullptr && Running(*v, Time::unscaledTimeAsDouble());
+}
+
+void NullAudioBackend::SetMasterVolume(float volume) {
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) const {
+    auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice.id; });
+    return it == voices_.end() ? nullptr : &*it;
+}
+
+float NullAudioBackend::VolumeOf(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v != nullptr ? v->volume : 0.0f;
+}
+
+float NullAudioBackend::RateOf(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v != nullptr ? v->rate : 0.0f;
+}
+
+std::vector<std::string> NullAudioBackend::PlayingClips() const {
+    const double now = Time::unscaledTimeAsDouble();
+    std::vector<std::string> out;
+    for (const auto& v : voices_) {
+        if (Running(v, now)) {
+            out.push_back(v.clip);
+        }
+    }
+    return out;
 }
 
 void NullAudioBackend::Clear() {

@@ -4,8 +4,7 @@
 
 namespace Easing {
 
-// Which audio player value an easing drives. The engine's audio player has no pitch, so an
-// easing of Pitch reads and writes nothing.
+// Which audio player value an easing drives: its volume, or its pitch (the playback rate).
 enum class AudioProperty : std::int32_t {
     Volume = 0,
     Pitch = 1,

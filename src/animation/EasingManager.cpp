@@ -190,6 +190,8 @@ void EasingManager::ReadOrigin(Request& request) {
     } else if (tessel::AudioSource* audio = request.Audio.get()) {
         if (request.AudioProperty == Easing::AudioProperty::Volume) {
             request.OriginFloat = audio->volume();
+        } else if (request.AudioProperty == Easing::AudioProperty::Pitch) {
+            request.OriginFloat = audio->pitch();
         }
     } else if (tessel::Image* image = request.Image.get()) {
         request.OriginColor = image->color;
@@ -223,6 +225,8 @@ void EasingManager::Write(Request& request, float y) {
     } else if (tessel::AudioSource* audio = request.Audio.get()) {
         if (request.AudioProperty == Easing::AudioProperty::Volume) {
             audio->SetVolume(request.OriginFloat + request.DeltaFloat * y);
+        } else if (request.AudioProperty == Easing::AudioProperty::Pitch) {
+            audio->SetPitch(request.OriginFloat + request.DeltaFloat * y);
         }
     } else if (tessel::Image* image = request.Image.get()) {
         image->color = Add(request.OriginColor, Times(request.DeltaColor, y));

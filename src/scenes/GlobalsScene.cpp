@@ -1,3 +1,5 @@
+#include "audio/SimpleAudioManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Camera.h"
 #include "frame/DoNotDestroy.h"
@@ -36,6 +38,10 @@ void BuildGlobalsScene(tessel::Scene&) {
     l10n.invalidLanguages = {{"Ukrainian to Russian", SystemLanguage::Ukrainian, SystemLanguage::Russian},
                              {"Belarusian to Russian", SystemLanguage::Belarusian, SystemLanguage::Russian}};
     global.L10n = l10n;
+
+    root.AddComponent<tessel::AudioSource>();
+    auto& audio = root.AddComponent<SimpleAudioManager>();
+    global.SimpleAudioManager = audio;
 
     Object& camera = Object::Create("Camera", &root.transform());
     camera.tag = "MainCamera";

@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "audio/SimpleAudioManager.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Resources.h"
+#include "frame/G.h"
+#include "frame/Global.h"
 
 namespace {
 constexpr float CoolDown = 0.3f;
@@ -61,6 +64,11 @@ void ButtonAdvanced::reenableButton() {
 }
 
 void ButtonAdvanced::Press() {
+    if (Global* global = G::O.get()) {
+        if (SimpleAudioManager* audio = global->SimpleAudioManager.get()) {
+            audio->PlayOneShot("button");
+        }
+    }
     if (tessel::Animator* animator = AnimatorComponent.get()) {
         animator->Rebind();
         animator->Play(AnimationName);

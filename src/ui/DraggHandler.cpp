@@ -1,5 +1,9 @@
 #include "ui/DraggHandler.h"
 
+#include "audio/SimpleAudioManager.h"
+#include "frame/G.h"
+#include "frame/Global.h"
+
 void DraggHandler::Forward(tessel::PointerEventData& eventData, DragPhase phase) {
     if (!disableHandler) {
         onDrag.Invoke(eventData, phase);
@@ -19,5 +23,13 @@ void DraggHandler::OnDrag(tessel::PointerEventData& eventData) {
 }
 
 void DraggHandler::OnEndDrag(tessel::PointerEventData& eventData) {
+    if (disableHandler) {
+        return;
+    }
+    if (Global* global = G::O.get()) {
+        if (SimpleAudioManager* audio = global->SimpleAudioManager.get()) {
+            audio->PlayOneShot("click");
+        }
+    }
     Forward(eventData, DragPhase::End);
 }

@@ -8,6 +8,7 @@
 #include "animation/EasingFixture.h"
 #include "animation/EasingManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneManager.h"
@@ -286,21 +287,44 @@ TEST_F(EasingStep, SelectorsThatNameNoValueWriteNothingButFinishOnTime) {
     EasingManager::Register(&t, nullptr, nullptr, nullptr, nullptr, static_cast<PlacementProperty>(7),
                             AudioProperty::Volume, Curve::Direct, {9, 9, 9}, Color::black(), 0.0f, 0.5f, 0.0f,
                             done, {});
-    // The engine's audio player has no pitch.
-    for (AudioProperty property : {AudioProperty::Pitch, static_cast<AudioProperty>(5)}) {
-        EasingManager::Register(nullptr, &source, nullptr, nullptr, nullptr, PlacementProperty::LocalPosition,
-                                property, Curve::Direct, {9, 9, 9}, Color::black(), 2.0f, 0.5f, 0.0f, done,
-                                {});
-    }
+    EasingManager::Register(nullptr, &source, nullptr, nullptr, nullptr, PlacementProperty::LocalPosition,
+                            static_cast<AudioProperty>(5), Curve::Direct, {9, 9, 9}, Color::black(), 2.0f,
+                            0.5f, 0.0f, done, {});
     for (int frame = 1; frame <= 2; ++frame) {
         Frames(1);
         EXPECT_EQ(t.localPosition(), Vector3(1, 2, 3)) << frame;
         EXPECT_EQ(t.localScale(), Vector3(1, 1, 1)) << frame;
         EXPECT_EQ(t.localEulerAngles(), Vector3(0, 0, 0)) << frame;
         EXPECT_EQ(source.volume(), 0.5f) << frame;
-        EXPECT_EQ(calls, frame == 2 ? 3 : 0) << frame;
+        EXPECT_EQ(source.pitch(), 1.0f) << frame;
+        EXPECT_EQ(calls, frame == 2 ? 2 : 0) << frame;
     }
     EXPECT_TRUE(EasingManager::Requests.empty());
+}
+
+TEST_F(EasingStep, PitchChangesTheRateOfTheClipThatIsPlaying) {
+    UseStep(0.25);
+    auto backend = std::make_shared<NullAudioBackend>();
+    Audio::SetBackend(backend);
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "theme";
+    clip->length = 10.0f;
+    auto& source = Object::Create("music").AddComponent<AudioSource>();
+    source.clip = clip;
+    source.Play();
+    const VoiceId voice = backend->played().at(0).voice;
+    EasingManager::Register(nullptr, &source, nullptr, nullptr, nullptr, PlacementProperty::LocalPosition,
+                            AudioProperty::Pitch, Curve::Direct, {}, Color::black(), 2.0f, 0.5f, 0.0f,
+                            nullptr, {});
+    Frames(1);
+    EXPECT_FLOAT_EQ(source.pitch(), 1.5f);
+    EXPECT_FLOAT_EQ(backend->RateOf(voice), 1.5f) << "the playing voice follows at once";
+    Frames(1);
+    EXPECT_FLOAT_EQ(backend->RateOf(voice), 2.0f);
+    source.PlayOneShot(clip);
+    EXPECT_FLOAT_EQ(backend->played().back().rate, 2.0f) << "a one-shot starts at the player's pitch";
+    EXPECT_EQ(backend->played().size(), 2u) << "easing the pitch does not restart the clip";
+    Audio::SetBackend(nullptr);
 }
 
 TEST_F(EasingStep, FinishedRecordsAreReusedLastInFirstOut) {

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+// Plays the game's sound effects by name and an endless sequence of randomly chosen music tracks.
+// It sits on the globals object beside the effects player. One switch turns the effects off and
+// also keeps the music sequence from going on; the other stops the music.
+class SimpleAudioManager : public tessel::Behaviour {
+public:
+    bool audioEnabled = true;
+    bool musicEnabled = true;
+    float musicVolume = 0.5f;
+    std::vector<std::shared_ptr<tessel::AudioClip>> audioClips;
+    std::vector<std::shared_ptr<tessel::AudioClip>> musicTracks;
+    std::map<std::string, std::shared_ptr<tessel::AudioClip>> clipLinks;
+    std::map<std::string, tessel::Ref<tessel::AudioSource>> loopSounds;
+    tessel::Ref<tessel::AudioSource> audioSource;
+    tessel::Ref<tessel::AudioSource> musicChannel;
+    tessel::Coroutine nextTrack;
+
+    // Takes the effects player, adds the music player and names the clips. A clip name given twice
+    // throws std::invalid_argument and stops the set-up there.
+    void Awake() override;
+    // Starts the music and applies the saved "sound" and "music" switches of the metrics store.
+    void Start() override;
+
+    // Plays the named clip once, over whatever else plays. Nothing while effects are off.
+    void PlayOneShot(const std::string& name);
+    // Starts the named clip looping, once per name. Nothing while effects are off.
+    void PlayLoopSound(const std::string& name);
+    // Stops and removes the named loop, when it runs.
+    void StopLoopSound(const std::string& name);
+    // Off also stops and removes every loop; on restarts nothing.
+    void SetAudioOnOff(bool onOff);
+    // Off also stops the music.
+    void SetMusicOnOff(bool onOff);
+    // Starts a new music sequence in place of the one running, if any.
+    void StartMusic();
+    // Stops the music player and the music sequence.
+    void StopMusic();
+    // Test hooks: start and stop the loop "assault-rifle-loop".
+    void TestSound();
+    void TestSound2();
+
+private:
+    // One track, then the next sequence; ends at once while effects are off or without tracks.
+    tessel::Routine PlayMusic();
+    void ApplySavedSwitches();
+    std::shared_ptr<tessel::AudioClip> Clip(const std::string& name) const;
+};
