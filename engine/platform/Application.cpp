@@ -223,21 +223,29 @@ bool Application::isEditor() {
 }
 
 SystemLanguage Application::systemLanguage() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
-        std::string value = Environment(name);
-        if (std::string_view(name) == "LANGUAGE") {
-            // A priority list such as "uk:ru:en"; its first entry is the user's language.
-            const size_t start = value.find_first_not_of(':');
-            value = start == std::string::npos ? std::string()
-                                               : value.substr(start, value.find(':', start) - start);
-        }
+    // As gettext reads them: the locale from LC_ALL, LC_MESSAGES, then LANG, and LANGUAGE's list
+    // in front of it only when there is a locale other than C.
+    auto named = [](std::string_view value) {
         const std::string_view language = LocaleLanguage(value);
-        if (language.empty() || language == "C" || language == "POSIX") {
-            continue;
+        return !language.empty() && language != "C" && language != "POSIX";
+    };
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        std::string value = Environment(name);
+        if (named(value)) {
+            locale = std::move(value);
+            break;
         }
-        return SystemLanguageFromLocale(value);
     }
-    return SystemLanguage::English;
+    if (locale.empty()) {
+        return SystemLanguage::English;
+    }
+    // A priority list such as "uk:ru:en"; its first entry is the user's language.
+    const std::string list = Environment("LANGUAGE");
+    const size_t start = list.find_first_not_of(':');
+    const std::string first =
+        start == std::string::npos ? std::string() : list.substr(start, list.find(':', start) - start);
+    return SystemLanguageFromLocale(named(first) ? first : locale);
 }
 
 void Application::SetEnvironmentLookup(EnvironmentLookup lookup) {

@@ -45,8 +45,9 @@ public:
     // True when the platform is one of the editor kinds.
     static bool isEditor();
 
-    // The device language from LC_ALL, LC_MESSAGES, LANG, then LANGUAGE: the first one set to
-    // something other than "C" or "POSIX" decides. English when none is.
+    // The device language: the first entry of LANGUAGE when a locale is set, else the locale, which
+    // is the first of LC_ALL, LC_MESSAGES and LANG set to something other than "C" or "POSIX".
+    // English when no locale is set (LANGUAGE alone does not count, as for gettext).
     static SystemLanguage systemLanguage();
     // Replaces the process environment for every read this class makes; null restores it.
     static void SetEnvironmentLookup(EnvironmentLookup lookup);

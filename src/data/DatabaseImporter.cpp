@@ -15,7 +15,9 @@ void DatabaseImporter::Start() {
     Debug::Log(Application::FileExists(metricsPath) ? "metrics.bytes FOUND" : "metrics.bytes NOT FOUND");
     ImportFrom(persistent + "data.db", "data.db", metricsPath);
     ImportFrom(data + "/data.db", data + "/data.db", metricsPath);
-    ImportFrom(legacyDatabasePath, legacyDatabasePath, metricsPath);
+    if (!legacyDatabasePath.empty()) {
+        ImportFrom(legacyDatabasePath, legacyDatabasePath, metricsPath);
+    }
     tessel::SceneManager::LoadScene("Main");
 }
 

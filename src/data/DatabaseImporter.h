@@ -9,8 +9,13 @@
 // store opens its file. An existing "metrics.bytes" is never replaced.
 class DatabaseImporter : public VareBehavior {
 public:
-    // Where the first installations kept their database.
+    // Where the first installations kept their database: an Android path, so empty on the desktop,
+    // where a file at that place may belong to anybody. An empty path skips that step silently.
+#if defined(__ANDROID__)
     std::string legacyDatabasePath = "/data/data/ru.tarnwell.quillet/app_data/data.db";
+#else
+    std::string legacyDatabasePath;
+#endif
 
     void Start() override;
 

@@ -37,7 +37,8 @@ public:
         Host<T>().listeners.RemoveListener(call);
     }
 
-    // Traces the event when debugTrace is on, then calls every listener of T in the order added.
+    // Traces the event when debugTrace is on, then calls every listener of T in the order added. A
+    // listener that throws is logged as an error and the next one is called; nothing is rethrown.
     template <typename T>
     void Invoke(const T& eventObject) {
         EventHost<T>& host = Host<T>();

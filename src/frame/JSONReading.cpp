@@ -28,17 +28,23 @@ std::optional<ParsedJSON> ParseJSON(const std::string& text) {
 
 double NumberOf(const nlohmann::ordered_json& value) {
     if (value.is_number()) {
-        return value.get<double>();
+        const double number = value.get<double>();
+        return std::isfinite(number) ? number : 0.0;
     }
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
         double number = 0.0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (error == std::errc() && end == text.data() + text.size()) {
+        if (error == std::errc() && end == text.data() + text.size() && std::isfinite(number)) {
             return number;
         }
     }
     return 0.0;
+}
+
+float FloatOf(const nlohmann::ordered_json& value) {
+    const float number = static_cast<float>(NumberOf(value));
+    return std::isfinite(number) ? number : 0.0f;
 }
 
 int32_t IntegerOf(const nlohmann::ordered_json& value) {

@@ -19,7 +19,10 @@ class DatabaseImporterTest : public DataFixture {
 protected:
     DatabaseImporterTest() {
         tessel::SceneManager::RegisterScene("Import", [this](tessel::Scene&) {
-            tessel::Object::Create("Importer").AddComponent<DatabaseImporter>().legacyDatabasePath = legacy;
+            auto& importer = tessel::Object::Create("Importer").AddComponent<DatabaseImporter>();
+            if (!legacy.empty()) {
+                importer.legacyDatabasePath = legacy;
+            }
         });
         tessel::SceneManager::RegisterScene("Main",
                                             [](tessel::Scene&) { tessel::Object::Create("MainMarker"); });
@@ -58,6 +61,21 @@ TEST_F(DatabaseImporterTest, NothingToImportLogsEveryPlaceAndLoadsMain) {
                        }));
     EXPECT_FALSE(std::filesystem::exists(metrics));
     ASSERT_NE(tessel::SceneManager::GetSceneByName("Main"), nullptr);
+    EXPECT_NE(tessel::Object::Find("MainMarker"), nullptr);
+}
+
+// The desktop has no earlier installation's path: nothing looked for there, nothing logged.
+TEST_F(DatabaseImporterTest, WithoutALegacyPathThatStepIsSkippedSilently) {
+    legacy.clear();  // the importer keeps its own default
+
+    RunImporter();
+
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "PATH: " + folder.path() + "/; OTHER:" + dataFolder,
+                           "metrics.bytes NOT FOUND",
+                           "data.db NOT FOUND",
+                           dataFolder + "/data.db NOT FOUND",
+                       }));
     EXPECT_NE(tessel::Object::Find("MainMarker"), nullptr);
 }
 

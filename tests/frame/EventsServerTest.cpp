@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "FrameTest.h"
 #include "frame/PlayerEventHost.h"
 #include "frame/TestEventHost.h"
@@ -52,6 +56,25 @@ TEST_F(EventsServerTest, DeliversToListenersUntilRemovedAndTracesOnlyWhenAsked) 
 
     EXPECT_EQ(heard, (std::vector<std::string>{"first 2", "second 2", "second 3", "test began"}));
     EXPECT_TRUE(Lines().empty()) << "tracing is off by default";
+}
+
+TEST_F(EventsServerTest, ThrowingListenerIsLoggedAndTheNextOneStillHears) {
+    std::vector<std::string> heard;
+    server.AddListener<PlayerEvent>([&](const PlayerEvent&) {
+        heard.push_back("first");
+        throw std::runtime_error("bad subscriber");
+    });
+    server.AddListener<PlayerEvent>([&](const PlayerEvent&) {
+        heard.push_back("second");
+        throw 42;
+    });
+    server.AddListener<PlayerEvent>([&](const PlayerEvent&) { heard.push_back("third"); });
+
+    EXPECT_NO_THROW(server.Invoke(PlayerEvent{}));
+
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_TRUE(log->Contains("Exception in a listener of PlayerEvent: bad subscriber"));
+    EXPECT_TRUE(log->Contains("Exception in a listener of PlayerEvent: unknown exception"));
 }
 
 TEST_F(EventsServerTest, MissingHostFailsEveryOperationAndChangesNothing) {

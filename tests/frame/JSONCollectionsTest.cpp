@@ -38,6 +38,24 @@ TEST(JSONDictTest, NumberMapsReadMembersAsNumbers) {
     EXPECT_EQ(EntriesOf(floats), (std::vector<FE>{{"x", 1.5f}, {"y", 2.0f}, {"z", 0.0f}}));
 }
 
+// Texts that the number parser would take as NaN or infinity, and numbers beyond the range of the
+// type read, are not finite numbers: they read as 0 like any other non-number.
+TEST(JSONDictTest, WhatIsNotAFiniteNumberReadsAsZero) {
+    for (const char* member :
+         {R"("nan")", R"("NaN")", R"("inf")", R"("-inf")", R"("infinity")", R"("1e999")"}) {
+        const std::string object = std::string(R"({"v": )") + member + "}";
+        const std::string array = std::string("[") + member + "]";
+        EXPECT_EQ(JSONDict::Float(object).at("v"), 0.0f) << member;
+        EXPECT_EQ(JSONDict::Int(object).at("v"), 0) << member;
+        EXPECT_EQ(static_cast<std::vector<int32_t>>(JSONList::Int(array)), std::vector<int32_t>{0}) << member;
+        EXPECT_EQ(static_cast<std::vector<tessel::Vector3>>(JSONList::Vector("[" + array + "]")),
+                  std::vector<tessel::Vector3>{tessel::Vector3(0, 0, 0)})
+            << member;
+    }
+    EXPECT_EQ(JSONDict::Float(R"({"v": 1e300})").at("v"), 0.0f) << "too large for a float";
+    EXPECT_EQ(JSONDict::Float(R"({"v": "-2.5e3"})").at("v"), -2500.0f) << "finite texts still read";
+}
+
 TEST(JSONDictTest, TextThatIsNotAnObjectGivesAnEmptyMap) {
     for (const char* text : {"", "{", "not json", "[1, 2]", "5", "\"text\"", "null", "{\"a\": }"}) {
         EXPECT_TRUE(JSONDict::String(text).empty()) << text;

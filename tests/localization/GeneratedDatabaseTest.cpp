@@ -258,6 +258,17 @@ TEST_F(GeneratedDatabaseTest, EnglishAndRussianTextsDifferWhereTheyAreWords) {
     }
 }
 
+TEST_F(GeneratedDatabaseTest, TheTwentyFourHourRecordsNameTheirPeriod) {
+    // These records count a sliding window, not a calendar day: "today" would be wrong after midnight.
+    for (const char* key : {"record1", "record2", "record5", "record6"}) {
+        const auto rows =
+            db.QueryRows("SELECT English, Russian FROM Generic WHERE key = ?", std::string(key));
+        ASSERT_EQ(rows.size(), 1u) << key;
+        EXPECT_NE(rows[0].Text("English").find("in the last 24 hours"), std::string::npos) << key;
+        EXPECT_NE(rows[0].Text("Russian").find("за сутки"), std::string::npos) << key;
+    }
+}
+
 TEST_F(GeneratedDatabaseTest, BotGroupsAreNumberedFromOneWithoutGaps) {
     const auto rows = db.QueryRows("SELECT id FROM Bot_groups ORDER BY id");
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -10,7 +10,7 @@ Float::Float(const std::string& json) {
         return;
     }
     for (const auto& key : parsed->topLevelKeys) {
-        Add(key, static_cast<float>(detail::NumberOf(parsed->value.at(key))));
+        Add(key, detail::FloatOf(parsed->value.at(key)));
     }
 }
 

@@ -14,7 +14,7 @@ Vector::Vector(const std::string& json) {
         float parts[3] = {0.0f, 0.0f, 0.0f};
         if (element.is_array()) {
             for (std::size_t i = 0; i < 3 && i < element.size(); ++i) {
-                parts[i] = static_cast<float>(detail::NumberOf(element[i]));
+                parts[i] = detail::FloatOf(element[i]);
             }
         }
         push_back({parts[0], parts[1], parts[2]});

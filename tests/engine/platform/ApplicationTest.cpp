@@ -62,15 +62,22 @@ TEST_F(ApplicationTest, SystemLanguageFromTheEnvironment) {
         {{}, SystemLanguage::English},
         {{{"LANG", "ru_RU.UTF-8"}}, SystemLanguage::Russian},
         {{{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "ru_RU"}}, SystemLanguage::German},
-        {{{"LC_MESSAGES", "fr_FR"}, {"LANG", "ru_RU"}, {"LANGUAGE", "uk"}}, SystemLanguage::French},
+        {{{"LC_MESSAGES", "fr_FR"}, {"LANG", "ru_RU"}}, SystemLanguage::French},
         {{{"LC_ALL", ""}, {"LC_MESSAGES", "uk"}}, SystemLanguage::Ukrainian},
         {{{"LC_ALL", "C"}, {"LANG", "pt_BR.UTF-8"}}, SystemLanguage::Portuguese},
-        {{{"LC_ALL", "POSIX"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", "zh_TW:en"}},
+        // LANGUAGE's first entry goes before the locale, but only when there is a locale.
+        {{{"LC_ALL", "de_DE.UTF-8"}, {"LANGUAGE", "uk:ru"}}, SystemLanguage::Ukrainian},
+        {{{"LC_MESSAGES", "fr_FR"}, {"LANG", "ru_RU"}, {"LANGUAGE", "zh_TW:en"}},
          SystemLanguage::ChineseTraditional},
-        {{{"LANGUAGE", ":it:en"}}, SystemLanguage::Italian},
+        {{{"LANG", "de_DE"}, {"LANGUAGE", ":it:en"}}, SystemLanguage::Italian},
+        {{{"LANG", "ru_RU"}, {"LANGUAGE", "C"}}, SystemLanguage::Russian},
+        {{{"LANG", "ru_RU"}, {"LANGUAGE", ""}}, SystemLanguage::Russian},
+        {{{"LANGUAGE", "it:en"}}, SystemLanguage::English},
+        {{{"LC_ALL", "POSIX"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", "zh_TW:en"}}, SystemLanguage::English},
         {{{"LANG", "C"}, {"LANGUAGE", ""}}, SystemLanguage::English},
-        // The first variable that names a language decides, even one outside the list.
-        {{{"LANG", "eo_XX.UTF-8"}, {"LANGUAGE", "ru"}}, SystemLanguage::Unknown},
+        // The variable that decides decides even for a language outside the list.
+        {{{"LANG", "eo_XX.UTF-8"}}, SystemLanguage::Unknown},
+        {{{"LANG", "ru_RU"}, {"LANGUAGE", "eo"}}, SystemLanguage::Unknown},
     };
     for (const Case& c : cases) {
         UseEnvironment(c.env);
