@@ -136,6 +136,8 @@ const std::vector<Option>& Options() {
         Value("--fps", "N", &CommandLine::fps, WholeNumber(1),
               "frames a second of the headless clock (default 60)"),
         Value("--seed", "S", &CommandLine::seed, WholeNumber(0u), "seed of the random generator"),
+        Switch("--trace", "", &CommandLine::trace,
+               "print every deal, laid card, pass and round on standard output"),
         Value("--data-dir", "DIR", &CommandLine::dataDir, Text("a folder"),
               "folder for the player's data instead of ~/.local/share/cardrow"),
         Value("--lang", "en|ru", &CommandLine::lang, kLanguage,

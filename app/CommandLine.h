@@ -27,6 +27,7 @@ struct CommandLine {
     std::optional<FrameSize> size;          // screenshot size, or the window's size
     std::optional<std::string> font;        // font file in place of the one found on the system
     int fps = 60;                           // frames a second of the headless virtual clock
+    bool trace = false;                     // print every deal, card, pass and round
     bool help = false;
 };
 

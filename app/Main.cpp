@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "game/TableTrace.h"
 #include "localization/LocalizationManager.h"
 #include "scenes/Scenes.h"
 
@@ -42,6 +43,7 @@ int Run(int argc, char** argv) {
     if (cl->seed) {
         Random::InitState(*cl->seed);
     }
+    TableTrace::enabled = cl->trace;
     if (cl->lang) {
         LocalizationManager::SetDeviceLanguageOverride(*cl->lang);
     }

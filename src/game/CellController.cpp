@@ -1,0 +1,8 @@
+#include "game/CellController.h"
+
+#include "game/CardController.h"
+
+void CellController::SetOccupied(CardController& card) {
+    isOccupied = true;
+    cardController = card;
+}

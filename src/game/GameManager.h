@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/Prefab.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "frame/VareBehavior.h"
+#include "game/PlayerGameData.h"
+#include "game/TableModel.h"
+
+class CardController;
+class CellController;
+
+// The table controller of the game scene: sets up the match, makes and deals the cards, runs the
+// turns and the bots, collects fees and penalties into the bank and settles every round and the
+// match. The rules themselves are TableModel's, asked over the cards in table order; this class
+// owns the timing and the look. Seats are 1 to totalPlayersInGame; per-seat arrays are indexed by
+// seat - 1. Timed operations are coroutines: start them on this controller (StartCoroutine), so
+// that they outlive a window that asks for them.
+class GameManager : public VareBehavior {
+public:
+    static constexpr int32_t kFee = 50;
+    static constexpr int32_t kPenalty = 10;
+
+    // The board and the deck.
+    std::vector<tessel::Ref<CellController>> cellControllers;  // collected when created
+    std::vector<tessel::Ref<CardController>> cardControllers;  // the table order, fixed for the scene
+    tessel::Prefab cardPrefab;
+    tessel::Prefab separator;  // the gap between suits in the human's hand; tagged "Separator"
+
+    // Seats and turns.
+    int32_t totalPlayersInGame = 3;
+    int32_t whatPlayerIsMakingTurn = 1;  // 0 while no seat is active
+    int32_t requiredTurnSuit = 0;        // the card that must be laid first; 0 once any card lies
+    int32_t requiredTurnValue = 0;
+    int32_t botsID = 0;  // the bot-name row of the running match
+    int32_t gameID = 1;
+    int32_t startMoney = 400;
+
+    // Per seat.
+    std::vector<int32_t> playerBanks;
+    std::vector<tessel::Ref<tessel::Text>> playerNicks;
+    std::vector<tessel::Ref<tessel::Text>> playerBalances;
+    std::vector<tessel::Ref<tessel::CanvasGroup>> players;
+    std::vector<tessel::Ref<tessel::Transform>> playerCardGroups;
+
+    // The four fixed seat places of the table.
+    tessel::Ref<tessel::CanvasGroup> player1, player2, player3, player4;
+    tessel::Ref<tessel::Transform> player1CardGroup, player2CardGroup, player3CardGroup, player4CardGroup;
+    tessel::Ref<tessel::Text> player1Nickname, player2Nickname, player3Nickname, player4Nickname;
+    tessel::Ref<tessel::Text> player1Balance, player2Balance, player3Balance, player4Balance;
+    tessel::Ref<tessel::Object> yourTurn;  // shown while the human is to play
+
+    // Bank and settlement.
+    int32_t bank = 0;
+    tessel::Ref<tessel::Text> bankValue;          // its animator has the state "Money Scale"
+    tessel::Prefab moneyPrefab;                   // the coin that flies to the bank
+    int32_t startRoundTime = 0;                   // Unix seconds of the round's deal
+    std::vector<PlayerGameData> playerGameDatas;  // the final ranking; empty until the match ends
+
+    // Card handling.
+    tessel::Ref<CardController> draggedCard;  // the card the human holds
+    bool isAnimated = false;                  // a card of the human is flying
+    tessel::Ref<tessel::Transform> draggedCardsLayer;
+    tessel::Ref<tessel::Transform> cardsOnTableLayer;
+    tessel::Ref<tessel::RectTransform> dropZone;
+
+    // Round of the running match, from 1 (for the trace).
+    int32_t roundNumber = 0;
+
+    // Collects the cells and sets up the match.
+    void Awake() override;
+    // Makes the deck and deals the first round.
+    void Start() override;
+
+    // Set-up and deal.
+    void InitVars();
+    void InitGameCards();
+    void ShuffleAndDrawCards();
+    // Lays the human's hand out suit by suit, values ascending, a separator between suits.
+    void SortCards();
+    // The move rule for the card.
+    bool CheckIfTurnPossible(const CardController& card) const;
+    // Whether the active seat holds a card it may lay.
+    bool DoesPlayerHaveTurns() const;
+    // Marks each of the human's cards in hand playable or not.
+    void ShowCardsSuitableForTurn();
+
+    // Turns.
+    void CheckForFirstTurnPlayer();
+    void SetActivePlayer();
+    void SetNextPlayer();
+    // The bot's choice for the active seat; nullptr when it has no playable card.
+    CardController* GetCardForNextTurn() const;
+    // Starts NextPlayerTurnIE.
+    void NextPlayerTurn();
+    tessel::Routine NextPlayerTurnIE();
+    // True when the seat holds no card in hand.
+    bool CheckForNoCards(int32_t seat) const;
+    // What follows a laid card once its flight has ended: the end of the round, or the next turn.
+    void AfterMove(CardController& card);
+
+    // Bank.
+    // Adds value to seat i + 1 at once and takes it from the bank (a payment flies there as a coin).
+    tessel::Routine UpdatePlayerBalanceAnimation(int32_t value, int32_t i);
+    void UpdatePlayerBalance(int32_t value, int32_t i);
+    void UpdatePlayerBalancePublic(int32_t value, int32_t i);
+    // The fees of the round; ends with the first turn.
+    tessel::Routine SendMoneyToBank();
+    // Pays the bank to the seat (1 to N), then changes over to the next round.
+    tessel::Routine SendMoneyFromBank(int32_t seat);
+    // Starts SendMoneyFromBank for the active seat.
+    void GameEnded();
+    tessel::Routine InitVarsBetweenRounds();
+    // The round's end: log, save, and either the round-over window or the match's settlement.
+    void CheckForEndGame();
+    void LogRoundResults(bool isFinalRound);
+
+    // The table as the rules see it, from the cards in table order, the cells and the balances.
+    TableModel Model() const;
+    // The balance label's text after a change: the number and the money icon.
+    static std::string BalanceText(int32_t balance);
+
+private:
+    CardController* CardAt(std::optional<std::size_t> index) const;
+    void LayForBot(CardController& card);
+    void ColourBalance(int32_t seatIndex);
+    void ShowBank();
+};
