@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CardrowIdentity.h"
 #include "app/CommandLine.h"
 #include "app/ScreenshotRunner.h"
 #include "app/WindowRunner.h"
@@ -26,6 +27,7 @@ int Fail(const std::string& message) {
 }
 
 int Run(int argc, char** argv) {
+    Application::SetIdentity(cardrow::CardrowIdentity());
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto cl = cardrow::ParseCommandLine(args, error);

@@ -22,7 +22,7 @@ namespace {
 struct ApplicationValues {
     std::string persistentDataPath;
     std::string dataPath;
-    std::string version = CARDROW_VERSION;
+    std::string version;  // empty: the identity's
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     Application::EnvironmentLookup environment;
     std::vector<std::string> machineIdFiles;
@@ -35,6 +35,7 @@ struct ApplicationValues {
 struct ApplicationState {
     std::mutex mutex;
     ApplicationValues values;
+    ApplicationIdentity identity;
 };
 
 ApplicationState& State() {
@@ -57,8 +58,6 @@ void Write(T ApplicationValues::*field, T value) {
 
 std::atomic<bool> quitFlag{false};
 
-// Mixed into the machine id so the identifier cannot be matched against other programs' ids.
-constexpr std::string_view kDeviceIdSalt = "cardrow/device-id/v1\n";
 constexpr const char* kDeviceIdFile = "device-id";
 
 std::string Environment(const std::string& name) {
@@ -106,7 +105,7 @@ std::string Trimmed(std::string_view text) {
 
 std::string DeviceIdFrom(std::string_view source) {
     Sha256 hash;
-    hash.Update(kDeviceIdSalt);
+    hash.Update(Application::identity().deviceIdSalt);
     hash.Update(source);
     return Sha256::ToHex(hash.Finish());
 }
@@ -152,6 +151,16 @@ bool IsAllowedLink(std::string_view url) {
 
 }  // namespace
 
+ApplicationIdentity Application::identity() {
+    std::lock_guard lock(State().mutex);
+    return State().identity;
+}
+
+void Application::SetIdentity(ApplicationIdentity identity) {
+    std::lock_guard lock(State().mutex);
+    State().identity = std::move(identity);
+}
+
 void Application::ResetToDefaults() {
     {
         std::lock_guard lock(State().mutex);
@@ -166,9 +175,9 @@ std::string Application::persistentDataPath() {
         // Relative values are invalid by the XDG rules and are ignored.
         const std::string xdg = Environment("XDG_DATA_HOME");
         if (!xdg.empty() && xdg.front() == '/') {
-            path = WithoutTrailingSlash(xdg) + "/cardrow";
+            path = WithoutTrailingSlash(xdg) + "/" + identity().name;
         } else {
-            path = WithoutTrailingSlash(HomeFolder()) + "/.local/share/cardrow";
+            path = WithoutTrailingSlash(HomeFolder()) + "/.local/share/" + identity().name;
         }
     }
     CreateDirectories(path);
@@ -196,7 +205,8 @@ void Application::SetDataPath(std::string path) {
 }
 
 std::string Application::version() {
-    return Read(&ApplicationValues::version);
+    std::string version = Read(&ApplicationValues::version);
+    return version.empty() ? identity().version : version;
 }
 
 void Application::SetVersion(std::string version) {

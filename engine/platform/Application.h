@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/ApplicationIdentity.h"
 #include "engine/platform/RuntimePlatform.h"
 #include "engine/platform/SystemLanguage.h"
 
@@ -22,11 +23,16 @@ public:
 
     Application() = delete;
 
-    // Restores every setting below to its default and clears the quit request.
+    // Restores every setting below to its default and clears the quit request. The identity stays.
     static void ResetToDefaults();
 
+    // Who the program is; the engine's defaults until the program sets its own.
+    static ApplicationIdentity identity();
+    static void SetIdentity(ApplicationIdentity identity);
+
     // Writable folder that outlives the application, without a trailing slash: the override if one
-    // is set, else $XDG_DATA_HOME/cardrow, else $HOME/.local/share/cardrow. Created when missing.
+    // is set, else $XDG_DATA_HOME/NAME, else $HOME/.local/share/NAME, NAME being the identity's name.
+    // Created when missing.
     static std::string persistentDataPath();
     // An empty path removes the override (the --data-dir option sets it).
     static void SetPersistentDataPath(std::string path);
@@ -37,6 +43,7 @@ public:
     // An empty path restores the default.
     static void SetDataPath(std::string path);
 
+    // The identity's version unless SetVersion replaced it.
     static std::string version();
     static void SetVersion(std::string version);
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/platform/Application.h"
 #include "engine/render/SurfaceTexture.h"
 
 namespace tessel {
@@ -34,6 +35,16 @@ std::string Joined(const std::vector<std::string>& paths) {
         out += (out.empty() ? "" : ", ") + p;
     }
     return out;
+}
+
+// The font file the program's font variable names; empty when it names none or is not set.
+std::string FontVariableValue() {
+    const std::string variable = Application::identity().fontVariable;
+    if (variable.empty()) {
+        return "";
+    }
+    const char* value = std::getenv(variable.c_str());
+    return value != nullptr ? value : "";
 }
 
 }  // namespace
@@ -106,7 +117,7 @@ std::vector<std::string> Font::SearchPaths(const std::string& settingPath) {
     if (!settingPath.empty()) {
         return {settingPath};
     }
-    if (const char* env = std::getenv("CARDROW_FONT"); env != nullptr && *env != '\0') {
+    if (const std::string env = FontVariableValue(); !env.empty()) {
         return {env};
     }
     std::vector<std::string> folders;
@@ -132,12 +143,16 @@ std::shared_ptr<Font> Font::Find(const std::string& settingPath) {
             return Open(p);
         }
     }
-    const char* env = std::getenv("CARDROW_FONT");
+    const std::string variable = Application::identity().fontVariable;
     std::string hint;
     if (settingPath.empty()) {
-        hint = env != nullptr && *env != '\0'
-                   ? " (the file CARDROW_FONT names)"
-                   : " (install fonts-dejavu-core or set CARDROW_FONT to a .ttf file)";
+        if (!FontVariableValue().empty()) {
+            hint = " (the file " + variable + " names)";
+        } else if (!variable.empty()) {
+            hint = " (install fonts-dejavu-core or set " + variable + " to a .ttf file)";
+        } else {
+            hint = " (install fonts-dejavu-core)";
+        }
     }
     throw NotFound("font not found: tried " + Joined(paths) + hint);
 }

@@ -23,7 +23,8 @@ public:
     // Opens the font at regularPath. The bold face is boldPath, else a "-Bold" file beside the
     // regular one, else the regular face emboldened. Throws NotFound.
     static std::shared_ptr<Font> Open(const std::string& regularPath, const std::string& boldPath = "");
-    // The game's font: settingPath when not empty, else $CARDROW_FONT when set, else DejaVu Sans on
+    // The program's font: settingPath when not empty, else the file that the environment variable
+    // of Application::identity() names (fontVariable) when set, else DejaVu Sans on
     // the system font paths. Throws NotFound ("font not found: tried ...").
     static std::shared_ptr<Font> Find(const std::string& settingPath = "");
     // The files Find tries, in order.

@@ -21,6 +21,7 @@ class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Application::ResetToDefaults();
+        Application::SetIdentity({});
         // Nothing here may write into the real home folder.
         Application::SetPersistentDataPath(temp / "persistent");
         log = std::make_shared<CaptureSink>();
@@ -31,6 +32,7 @@ protected:
         Debug::ClearSinks();
         Debug::AddSink(std::make_shared<StderrSink>());
         Application::ResetToDefaults();
+        Application::SetIdentity({});
     }
 
     static void UseEnvironment(Env env) {
@@ -98,15 +100,19 @@ TEST_F(ApplicationTest, PersistentDataPathPrecedence) {
     };
     const std::string home = temp / "home";
     const std::string xdg = temp / "xdg";
+    // The folder is named after the program.
+    ApplicationIdentity identity;
+    identity.name = "solitaire";
+    Application::SetIdentity(identity);
     const Case cases[] = {
-        {"XDG set", {{"XDG_DATA_HOME", xdg}, {"HOME", home}}, "", xdg + "/cardrow"},
-        {"XDG with a trailing slash", {{"XDG_DATA_HOME", xdg + "/"}, {"HOME", home}}, "", xdg + "/cardrow"},
-        {"XDG unset", {{"HOME", home}}, "", home + "/.local/share/cardrow"},
-        {"XDG empty", {{"XDG_DATA_HOME", ""}, {"HOME", home}}, "", home + "/.local/share/cardrow"},
+        {"XDG set", {{"XDG_DATA_HOME", xdg}, {"HOME", home}}, "", xdg + "/solitaire"},
+        {"XDG with a trailing slash", {{"XDG_DATA_HOME", xdg + "/"}, {"HOME", home}}, "", xdg + "/solitaire"},
+        {"XDG unset", {{"HOME", home}}, "", home + "/.local/share/solitaire"},
+        {"XDG empty", {{"XDG_DATA_HOME", ""}, {"HOME", home}}, "", home + "/.local/share/solitaire"},
         {"XDG relative",
          {{"XDG_DATA_HOME", "relative/dir"}, {"HOME", home}},
          "",
-         home + "/.local/share/cardrow"},
+         home + "/.local/share/solitaire"},
         {"override", {{"XDG_DATA_HOME", xdg}, {"HOME", home}}, temp / "chosen/", temp / "chosen"},
     };
     for (const Case& c : cases) {
@@ -127,7 +133,10 @@ TEST_F(ApplicationTest, DataPathDefaultsBesideTheExecutableAndCanBeSet) {
 }
 
 TEST_F(ApplicationTest, DefaultsAndReset) {
-    EXPECT_EQ(Application::version(), CARDROW_VERSION);
+    ApplicationIdentity identity;
+    identity.version = "2.4.1";
+    Application::SetIdentity(identity);
+    EXPECT_EQ(Application::version(), "2.4.1");
     EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
     EXPECT_FALSE(Application::isEditor());
     EXPECT_EQ(Application::refreshRate(), 60);
@@ -141,7 +150,7 @@ TEST_F(ApplicationTest, DefaultsAndReset) {
     Application::ResetToDefaults();
     EXPECT_FALSE(Application::quitRequested());
     EXPECT_EQ(Application::targetFrameRate(), -1);
-    EXPECT_EQ(Application::version(), CARDROW_VERSION);
+    EXPECT_EQ(Application::version(), "2.4.1") << "a reset keeps the program's identity";
 }
 
 TEST_F(ApplicationTest, EditorPlatforms) {
@@ -173,6 +182,13 @@ TEST_F(ApplicationTest, DeviceIdIsAStableHashThatHidesTheMachineId) {
     // A bare hash of the machine id would let anyone holding it recompute the identifier.
     EXPECT_NE(id, Sha256::Hex(machineId));
     EXPECT_NE(id, Sha256::Hex(machineId + "\n"));
+
+    // Another program's salt gives the same machine another id.
+    ApplicationIdentity other;
+    other.deviceIdSalt = "other/device-id/v1\n";
+    Application::SetIdentity(other);
+    EXPECT_NE(Application::deviceUniqueIdentifier(), id);
+    Application::SetIdentity({});
 
     ASSERT_TRUE(Application::WriteAllText(temp / "machine-id", "0000000000000000000000000000000a\n"));
     EXPECT_NE(Application::deviceUniqueIdentifier(), id);

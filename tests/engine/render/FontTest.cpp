@@ -51,7 +51,7 @@ std::string NotFoundMessage(const std::string& setting) {
 }
 
 TEST(FontTest, FindsDejaVuSansWithItsBoldFace) {
-    ScopedEnv env("CARDROW_FONT", nullptr);
+    ScopedEnv env("TESSEL_TEST_FONT", nullptr);
     auto font = Font::Find();
     ASSERT_NE(font, nullptr);
     EXPECT_NE(font->path().find("DejaVuSans.ttf"), std::string::npos) << font->path();
@@ -64,20 +64,29 @@ TEST(FontTest, MissingSettingPathIsAClearErrorNamingIt) {
     EXPECT_NE(message.find("/no/such/folder/Card.ttf"), std::string::npos) << message;
 }
 
+// The program names the variable; the engine reads none of its own.
 TEST(FontTest, EnvironmentVariableChoosesTheFont) {
+    ScopedEnv env("TESSEL_TEST_FONT", "/no/such/env-font.ttf");
+    EXPECT_NE(Font::SearchPaths(""), std::vector<std::string>{"/no/such/env-font.ttf"})
+        << "read while the program names no variable";
+    ApplicationIdentity identity;
+    identity.fontVariable = "TESSEL_TEST_FONT";
+    Application::SetIdentity(identity);
     {
-        ScopedEnv env("CARDROW_FONT", "/no/such/env-font.ttf");
         EXPECT_EQ(Font::SearchPaths(""), std::vector<std::string>{"/no/such/env-font.ttf"});
         EXPECT_NE(NotFoundMessage("").find("/no/such/env-font.ttf"), std::string::npos);
         // A setting wins over the environment.
         EXPECT_EQ(Font::SearchPaths("/given.ttf"), std::vector<std::string>{"/given.ttf"});
     }
-    ScopedEnv env("CARDROW_FONT", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-    EXPECT_NE(Font::Find()->path().find("DejaVuSans-Bold.ttf"), std::string::npos);
+    {
+        ScopedEnv bold("TESSEL_TEST_FONT", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+        EXPECT_NE(Font::Find()->path().find("DejaVuSans-Bold.ttf"), std::string::npos);
+    }
+    Application::SetIdentity({});
 }
 
 TEST(FontTest, SystemSearchListsEveryPathItTries) {
-    ScopedEnv env("CARDROW_FONT", nullptr);
+    ScopedEnv env("TESSEL_TEST_FONT", nullptr);
     ScopedEnv data("XDG_DATA_HOME", "/tmp/cardrow-font-test-data");
     auto paths = Font::SearchPaths("");
     ASSERT_GE(paths.size(), 2u);
