@@ -1,6 +1,13 @@
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "audio/SimpleAudioManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Camera.h"
 #include "frame/DoNotDestroy.h"
 #include "frame/EventsServer.h"
@@ -18,6 +25,26 @@
 #include "scenes/Scenes.h"
 
 using tessel::Object;
+
+namespace {
+
+// The generated clips in the installed data, by name; a missing file is left out with a warning.
+std::vector<std::shared_ptr<tessel::AudioClip>> AudioClips(const std::vector<std::string>& names) {
+    std::vector<std::shared_ptr<tessel::AudioClip>> clips;
+    for (const auto& name : names) {
+        std::string error;
+        auto clip = tessel::AudioClip::FromWavFile(
+            tessel::Application::dataPath() + "/audio/" + name + ".wav", name, error);
+        if (clip) {
+            clips.push_back(std::move(clip));
+        } else {
+            tessel::Debug::LogWarning("Sound left out: " + error);
+        }
+    }
+    return clips;
+}
+
+}  // namespace
 
 void BuildGlobalsScene(tessel::Scene&) {
     Object& root = Object::Create("Globals");
@@ -41,6 +68,8 @@ void BuildGlobalsScene(tessel::Scene&) {
 
     root.AddComponent<tessel::AudioSource>();
     auto& audio = root.AddComponent<SimpleAudioManager>();
+    audio.audioClips = AudioClips({"click", "button", "domino_click", "coin", "aplo"});
+    audio.musicTracks = AudioClips({"music_1", "music_2"});
     global.SimpleAudioManager = audio;
 
     Object& camera = Object::Create("Camera", &root.transform());
