@@ -60,6 +60,9 @@ Engine* Engine::Current() {
 }
 
 void Engine::Step() {
+    if (inputHook_) {
+        inputHook_();
+    }
     double delta = options_.fixedStep;
     if (options_.clock == ClockKind::Real) {
         double now = Now();

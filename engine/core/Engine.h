@@ -34,6 +34,9 @@ public:
 
     const EngineOptions& options() const { return options_; }
     void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+    // Called at the start of every Step, before time advances: where a backend without events of its
+    // own hands over its input, as a windowed one does before stepping.
+    void SetInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
     // Tells every component that the application was paused or resumed.
     void SetApplicationPaused(bool paused);
     void NotifyQuit();
@@ -43,6 +46,7 @@ private:
 
     EngineOptions options_;
     std::function<void()> renderHook_;
+    std::function<void()> inputHook_;
     double lastRealTime_ = -1.0;
 };
 

@@ -209,5 +209,22 @@ TEST_F(PointerScriptTest, TheScreenCentreIsWhereTheElementIsHit) {
     }
 }
 
+TEST_F(PointerScriptTest, FedFromTheInputHookASampleIsTakenInTheFrameItStarts) {
+    Canvas& canvas = MakeCanvas();
+    Image& a = MakeImage(canvas.transform(), "A", {0, 0}, {200, 200});
+    Record<PressRecorder>(a);
+    engine.SetInputHook([&] { script.Feed(); });
+    script.Press(PointerScript::ScreenCentre(a.rectTransform()));
+    engine.Step();  // the pointer arrives
+    engine.Step();  // and presses
+    ASSERT_EQ(events.lines, (Lines{"A:down"}));
+    script.Release();
+    int before = Time::frameCount();
+    engine.Step();
+    EXPECT_EQ(events.lines, (Lines{"A:down", "A:up", "A:click"}));
+    EXPECT_EQ(Time::frameCount(), before + 1);
+    engine.SetInputHook(nullptr);
+}
+
 }  // namespace
 }  // namespace tessel::testing
