@@ -1,6 +1,7 @@
 #include "game/CardController.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Color.h"
 #include "engine/core/RectTransform.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr float kFlight = 0.3f;
 constexpr float kBoardScale = 0.61f;
 constexpr float kBelowCell = 1.105f;  // screen pixels
+constexpr tessel::Color kRedSuit{0.75f, 0.1f, 0.1f, 1.0f};
 constexpr tessel::Color kNotPlayable{0.40392157f, 0.40392157f, 0.40392157f, 1.0f};
 
 // The camera that shows the card's canvas; nullptr for an overlay canvas, whose world is the screen.
@@ -55,7 +57,16 @@ void CardController::SetFrontBack(bool isFront) {
         image->sprite = isFront ? front : back;
     }
     if (faceLabel) {
-        faceLabel->gameObject().SetActive(isFront && !front);
+        const bool standIn = isFront && !front;
+        faceLabel->gameObject().SetActive(standIn);
+        if (standIn) {
+            static const char* const kValues[] = {"6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+            static const char* const kSuits[] = {"\u2660", "\u2665", "\u2663", "\u2666"};
+            const bool known = suit >= 1 && suit <= 4 && value >= 1 && value <= 9;
+            faceLabel->text = known ? std::string(kValues[value - 1]) + "\n" + kSuits[suit - 1] : "";
+            // Suits alternate black and red.
+            faceLabel->color = suit % 2 == 0 ? kRedSuit : tessel::Color::FromBytes(24, 24, 24);
+        }
     }
     if (coverPanel) {
         coverPanel->SetActive(!isFront && !back);

@@ -15,4 +15,5 @@ void RegisterScenes() {
     tessel::SceneManager::RegisterScene("Globals", BuildGlobalsScene);
     tessel::SceneManager::RegisterScene("LoadingScene", BuildLoadingScene);
     tessel::SceneManager::RegisterScene("Menu", BuildMenuScene);
+    tessel::SceneManager::RegisterScene("Game", BuildGameScene);
 }

@@ -14,3 +14,5 @@ void BuildGlobalsScene(tessel::Scene& scene);
 void BuildLoadingScene(tessel::Scene& scene);
 // The main menu.
 void BuildMenuScene(tessel::Scene& scene);
+// The card table.
+void BuildGameScene(tessel::Scene& scene);

@@ -1,0 +1,225 @@
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Color.h"
+#include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "frame/G.h"
+#include "frame/Global.h"
+#include "game/CellController.h"
+#include "game/GameManager.h"
+#include "game/GameTimer.h"
+#include "game/TableModel.h"
+#include "scenes/Controls.h"
+#include "scenes/Scenes.h"
+#include "scenes/TableTemplates.h"
+#include "ui/PopupGUI.h"
+
+using tessel::Color;
+using tessel::Object;
+using tessel::RectTransform;
+using tessel::Vector2;
+
+namespace {
+
+// The table is laid out in units of half a reference pixel, so that cards at their own sizes (a
+// human's card is 255 × 400) fit a 1920 × 1080 screen with the board and four seats.
+constexpr float kTableScale = 0.5f;
+constexpr Vector2 kTableSize{3840, 2160};
+
+// The board: four rows, one per suit from the top, of nine cells from the "6" to the "a".
+constexpr Vector2 kBoardCentre{0, 150};
+constexpr Vector2 kCellStep{175, 262};
+constexpr Vector2 kCellSize{153, 240};
+constexpr float kBoardOffset = kCellStep.x;  // from the column of "9"s to the middle of the rows
+
+constexpr float kBotHandScale = 0.45f;
+const Color kBalanceOrange{0.9254902f, 0.57254905f, 0.0f, 1.0f};
+
+RectTransform& Rect(Object& object) {
+    return static_cast<RectTransform&>(object.transform());
+}
+
+Object& Area(tessel::Transform& parent, const std::string& name, Vector2 size, Vector2 position) {
+    Object& object = Object::CreateUI(name, &parent);
+    Rect(object).Place({0.5f, 0.5f}, size, position);
+    return object;
+}
+
+// A seat's place: a panel with the name and the balance; the panel's group shows whether the
+// seat is active.
+struct SeatPlace {
+    tessel::CanvasGroup* panel = nullptr;
+    tessel::Text* nickname = nullptr;
+    tessel::Text* balance = nullptr;
+};
+
+SeatPlace MakeSeatPlace(tessel::Transform& table, int seat, Vector2 position) {
+    Object& place = Controls::Panel(table, "Player" + std::to_string(seat), {460, 180}, position, 5);
+    place.GetComponent<tessel::Image>()->raycastTarget = false;
+    place.transform().Find("Inside")->gameObject().GetComponent<tessel::Image>()->raycastTarget = false;
+    auto& group = place.AddComponent<tessel::CanvasGroup>();
+    group.blocksRaycasts = false;
+    group.alpha = 0.4f;
+    tessel::Text& nickname = Controls::Label(place.transform(), "Nickname", "", 56, {440, 80}, {0, 36});
+    tessel::Text& balance = Controls::Label(place.transform(), "Balance", "", 60, {440, 80}, {0, -42});
+    balance.fontStyle = tessel::FontStyle::Bold;
+    balance.color = kBalanceOrange;
+    return {&group, &nickname, &balance};
+}
+
+// A hand: a row that overlaps its cards when they do not fit.
+tessel::Transform& MakeHand(tessel::Transform& table, int seat, Vector2 size, Vector2 position, float scale,
+                            float angle) {
+    Object& hand = Area(table, "Player" + std::to_string(seat) + "Cards", size, position);
+    hand.transform().SetLocalScale({scale, scale, 1});
+    hand.transform().SetLocalEulerAngles({0, 0, angle});
+    auto& row = hand.AddComponent<tessel::HorizontalLayoutGroup>();
+    row.childAlignment = tessel::TextAnchor::MiddleCenter;
+    row.spacing = seat == 1 ? 14.0f : -120.0f;
+    row.overflow = tessel::LayoutOverflow::Overlap;
+    return hand.transform();
+}
+
+// The board is centred on its column of "9"s, three cells to the left of it and five to the right.
+void MakeBoard(tessel::Transform& table) {
+    Object& board = Area(table, "Board", {kCellStep.x * 9, kCellStep.y * 4}, kBoardCentre);
+    Object& felt =
+        Area(board.transform(), "Felt", {kCellStep.x * 9 + 60, kCellStep.y * 4 + 40}, {kBoardOffset, 0});
+    felt.AddComponent<tessel::Image>().color = Color::FromBytes(16, 40, 29);
+    felt.GetComponent<tessel::Image>()->raycastTarget = false;
+    for (int32_t suit = 1; suit <= TableModel::kSuits; ++suit) {
+        for (int32_t value = 1; value <= TableModel::kValues; ++value) {
+            const Vector2 at{static_cast<float>(value - TableModel::kCentreValue) * kCellStep.x,
+                             (2.5f - static_cast<float>(suit)) * kCellStep.y};
+            Object& cell =
+                Area(board.transform(), "Cell" + std::to_string(suit) + std::to_string(value), kCellSize, at);
+            auto& slot = cell.AddComponent<tessel::Image>();
+            slot.color = value == TableModel::kCentreValue ? Color::FromBytes(44, 82, 62)
+                                                           : Color::FromBytes(30, 64, 47);
+            slot.raycastTarget = false;
+            auto& controller = cell.AddComponent<CellController>();
+            controller.suit = suit;
+            controller.value = value;
+        }
+    }
+}
+
+// The banner of a beaten record, over everything.
+void MakeAchievementBanner(Object& root, PopupGUI& popups) {
+    Object& banner = Area(root.transform(), "Achievement", {760, 150}, {0, 380});
+    auto& group = banner.AddComponent<tessel::CanvasGroup>();
+    group.blocksRaycasts = false;
+    group.alpha = 0.0f;
+    Object& panel = Controls::Panel(banner.transform(), "Frame", {760, 150}, {0, 0}, 4);
+    panel.GetComponent<tessel::Image>()->raycastTarget = false;
+    popups.achievmentText = Controls::Label(banner.transform(), "Text", "", 40, {700, 60}, {0, 32});
+    popups.achievmentScore = Controls::Label(banner.transform(), "Score", "", 52, {700, 70}, {0, -34});
+    popups.achievmentScore->color = Controls::kGold;
+    auto& animator = banner.AddComponent<tessel::Animator>();
+    animator.runtimeAnimatorController =
+        tessel::Resources::Load<tessel::AnimatorController>("Windows/Achievement");
+    popups.achievmentBlock = animator;
+}
+
+}  // namespace
+
+void BuildGameScene(tessel::Scene&) {
+    RegisterTableImages();
+
+    Object& root = Object::CreateUI("Game");
+    root.AddComponent<tessel::Canvas>();
+    root.AddComponent<tessel::EventSystem>();
+    auto& popups = root.AddComponent<PopupGUI>();
+
+    Object& background = Object::CreateUI("Background", &root.transform());
+    Rect(background).Stretch();
+    background.AddComponent<tessel::Image>().color = Controls::kFelt;
+    background.GetComponent<tessel::Image>()->raycastTarget = false;
+
+    Object& tableObject = Area(root.transform(), "Table", kTableSize, {0, 0});
+    tableObject.transform().SetLocalScale({kTableScale, kTableScale, 1});
+    tessel::Transform& table = tableObject.transform();
+
+    MakeBoard(table);
+    Object& dropZone = Area(table, "DropZone", {kCellStep.x * 9 + 200, kCellStep.y * 4 + 140},
+                            {kBoardCentre.x + kBoardOffset, kBoardCentre.y});
+
+    Object& managerObject = Object::CreateUI("GameManager", &table);
+    Rect(managerObject).Stretch();
+    auto& manager = managerObject.AddComponent<GameManager>();
+    manager.dropZone = Rect(dropZone);
+    manager.cardPrefab = MakeCardTemplate();
+    manager.separator = MakeSeparatorTemplate();
+    manager.moneyPrefab = MakeCoinTemplate();
+
+    // Seats: the human at the bottom, the bots to the left, at the top and to the right.
+    const SeatPlace places[] = {MakeSeatPlace(table, 1, {-1620, -800}),
+                                MakeSeatPlace(table, 2, {-1560, -470}), MakeSeatPlace(table, 3, {-880, 890}),
+                                MakeSeatPlace(table, 4, {1560, -470})};
+    manager.player1 = places[0].panel;
+    manager.player2 = places[1].panel;
+    manager.player3 = places[2].panel;
+    manager.player4 = places[3].panel;
+    manager.player1Nickname = places[0].nickname;
+    manager.player2Nickname = places[1].nickname;
+    manager.player3Nickname = places[2].nickname;
+    manager.player4Nickname = places[3].nickname;
+    manager.player1Balance = places[0].balance;
+    manager.player2Balance = places[1].balance;
+    manager.player3Balance = places[2].balance;
+    manager.player4Balance = places[3].balance;
+    manager.player1CardGroup = MakeHand(table, 1, {2660, 420}, {120, -800}, 1.0f, 0);
+    manager.player2CardGroup = MakeHand(table, 2, {1900, 400}, {-1560, 150}, kBotHandScale, 90);
+    manager.player3CardGroup = MakeHand(table, 3, {2200, 400}, {150, 890}, kBotHandScale, 0);
+    manager.player4CardGroup = MakeHand(table, 4, {1900, 400}, {1560, 150}, kBotHandScale, 90);
+
+    // The bank between the board and the human's hand.
+    Object& bank = Controls::Panel(table, "Bank", {460, 150}, {0, -485}, 5);
+    bank.GetComponent<tessel::Image>()->raycastTarget = false;
+    Controls::Label(bank.transform(), "Title", "Bank", 44, {200, 80}, {-110, 0}, "bank");
+    tessel::Text& bankValue = Controls::Label(bank.transform(), "Value", "0", 64, {220, 100}, {100, 0});
+    bankValue.fontStyle = tessel::FontStyle::Bold;
+    bankValue.color = Controls::kGold;
+    bankValue.gameObject().AddComponent<tessel::Animator>().runtimeAnimatorController =
+        MakeMoneyScaleController();
+    manager.bankValue = bankValue;
+
+    tessel::Text& yourTurn =
+        Controls::Label(table, "YourTurn", "Your turn", 76, {700, 120}, {900, -485}, "your_turn");
+    yourTurn.fontStyle = tessel::FontStyle::Bold;
+    yourTurn.color = Controls::kGold;
+    yourTurn.gameObject().SetActive(false);
+    manager.yourTurn = yourTurn.gameObject();
+
+    tessel::Text& clock = Controls::Label(table, "Clock", "00:00", 64, {300, 100}, {-1700, 1010});
+    managerObject.AddComponent<GameTimer>().timer = clock;
+
+    Controls::Button(table, "ExitButton", "Exit", "exit", {260, 110}, {1720, 1010}, Controls::kQuiet, [] {
+        PopupGUI* windows = G::O ? G::O->popupGUI.get() : nullptr;
+        if (windows != nullptr && windows->exitConfirmationWindow) {
+            windows->ShowExitConfirmationPopup();
+        }
+    });
+
+    // The card layers, over everything else of the table: laid cards, then held and flying ones.
+    Object& onTable = Object::CreateUI("CardsOnTable", &table);
+    Rect(onTable).Stretch();
+    manager.cardsOnTableLayer = onTable.transform();
+    Object& dragged = Object::CreateUI("DraggedCards", &table);
+    Rect(dragged).Stretch();
+    manager.draggedCardsLayer = dragged.transform();
+
+    // Windows and the record banner over the table.
+    Object& windows = Object::CreateUI("Windows", &root.transform());
+    Rect(windows).Stretch();
+    popups.container = windows.transform();
+    MakeAchievementBanner(root, popups);
+}

@@ -1,0 +1,130 @@
+#include "scenes/TableTemplates.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Color.h"
+#include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Texture2D.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
+#include "game/CardController.h"
+
+using tessel::Color;
+using tessel::Object;
+using tessel::RectTransform;
+
+namespace {
+
+RectTransform& Rect(Object& object) {
+    return static_cast<RectTransform&>(object.transform());
+}
+
+tessel::Image& Fill(Object& parent, const char* name, tessel::Vector2 size, Color colour) {
+    Object& object = Object::CreateUI(name, &parent.transform());
+    Rect(object).Place({0.5f, 0.5f}, size, {0, 0});
+    auto& image = object.AddComponent<tessel::Image>();
+    image.color = colour;
+    image.raycastTarget = false;
+    return image;
+}
+
+// A gold coin with a darker rim, drawn with soft edges.
+std::shared_ptr<tessel::Sprite> MakeCoinSprite() {
+    constexpr int kSide = 64;
+    auto texture = std::make_shared<tessel::Texture2D>();
+    texture->name = "IconMoney";
+    texture->width = kSide;
+    texture->height = kSide;
+    texture->pixels.resize(kSide * kSide * 4);
+    const float centre = (kSide - 1) / 2.0f;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float d = std::hypot(x - centre, y - centre);
+            const float alpha = std::clamp(kSide / 2.0f - d, 0.0f, 1.0f);
+            const bool rim = d > kSide * 0.36f || (d > kSide * 0.24f && d < kSide * 0.28f);
+            const Color c = rim ? Color::FromBytes(176, 118, 20) : Color::FromBytes(246, 196, 64);
+            auto* p = &texture->pixels[static_cast<std::size_t>((y * kSide + x) * 4)];
+            p[0] = static_cast<uint8_t>(c.r * 255);
+            p[1] = static_cast<uint8_t>(c.g * 255);
+            p[2] = static_cast<uint8_t>(c.b * 255);
+            p[3] = static_cast<uint8_t>(alpha * 255);
+        }
+    }
+    auto sprite = std::make_shared<tessel::Sprite>();
+    sprite->name = "IconMoney";
+    sprite->texture = texture;
+    sprite->rect = {0, 0, kSide, kSide};
+    return sprite;
+}
+
+}  // namespace
+
+tessel::Prefab MakeCardTemplate() {
+    return {"Card", tessel::TransformKind::Rect, [](Object& card) {
+                Rect(card).sizeDelta = {255.25f, 400.25f};
+                card.AddComponent<tessel::Image>();
+                auto& shadow = card.AddComponent<tessel::Shadow>();
+                shadow.SetEnabled(false);
+
+                // The stand-in face: the card's name in the middle of a plain card.
+                Object& label = Object::CreateUI("FaceLabel", &card.transform());
+                Rect(label).Stretch();
+                auto& text = label.AddComponent<tessel::Text>();
+                text.fontSize = 96;
+                text.fontStyle = tessel::FontStyle::Bold;
+                text.alignment = tessel::TextAnchor::MiddleCenter;
+                text.raycastTarget = false;
+
+                // The stand-in cover: a dark blue panel with a lighter inlay.
+                Object& cover = Object::CreateUI("Cover", &card.transform());
+                Rect(cover).Stretch();
+                Fill(cover, "Border", {232, 372}, Color::FromBytes(28, 52, 110));
+                Fill(cover, "Inlay", {180, 320}, Color::FromBytes(54, 88, 160));
+                Fill(cover, "Centre", {110, 250}, Color::FromBytes(28, 52, 110));
+                cover.SetActive(false);
+
+                auto& controller = card.AddComponent<CardController>();
+                controller.faceLabel = text;
+                controller.coverPanel = cover;
+            }};
+}
+
+tessel::Prefab MakeSeparatorTemplate() {
+    return {"Separator", tessel::TransformKind::Rect, [](Object& gap) {
+                gap.tag = "Separator";
+                Rect(gap).sizeDelta = {200, 400};
+            }};
+}
+
+tessel::Prefab MakeCoinTemplate() {
+    return {"Coin", tessel::TransformKind::Rect, [](Object& coin) {
+                Rect(coin).sizeDelta = {60, 60};
+                auto& image = coin.AddComponent<tessel::Image>();
+                image.sprite = tessel::Resources::Load<tessel::Sprite>("IconMoney");
+                image.color = image.sprite ? Color::white() : Color::FromBytes(246, 196, 64);
+                image.raycastTarget = false;
+            }};
+}
+
+std::shared_ptr<tessel::AnimatorController> MakeMoneyScaleController() {
+    auto swell = std::make_shared<tessel::AnimationClip>();
+    swell->name = "Money Scale";
+    swell->AddLocalScale("", {{0.0f, {1, 1, 1}}, {0.1f, {1.3f, 1.3f, 1}}, {0.3f, {1, 1, 1}}});
+    auto controller = std::make_shared<tessel::AnimatorController>();
+    controller->name = "Money";
+    controller->AddState("Idle", nullptr);
+    controller->AddState("Money Scale", swell);
+    return controller;
+}
+
+void RegisterTableImages() {
+    if (!tessel::Resources::Contains("IconMoney")) {
+        tessel::Resources::Register("IconMoney", MakeCoinSprite());
+    }
+}
