@@ -2,6 +2,8 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace tessel {
 
@@ -10,6 +12,7 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Asset>> assets;
+    std::map<std::string, std::function<std::shared_ptr<Asset>()>> loaders;
 };
 
 Registry& TheRegistry() {
@@ -17,41 +20,93 @@ Registry& TheRegistry() {
     return registry;
 }
 
+void NameAfterPath(Asset& asset, const std::string& path) {
+    if (asset.name.empty()) {
+        auto slash = path.rfind('/');
+        asset.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+}
+
+bool DirectlyBelow(const std::string& path, const std::string& prefix) {
+    return path.compare(0, prefix.size(), prefix) == 0 && path.find('/', prefix.size()) == std::string::npos;
+}
+
 }  // namespace
 
 void Resources::Register(const std::string& path, std::shared_ptr<Asset> asset) {
-    if (asset && asset->name.empty()) {
-        auto slash = path.rfind('/');
-        asset->name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (asset) {
+        NameAfterPath(*asset, path);
     }
     auto& r = TheRegistry();
     std::lock_guard lock(r.mutex);
+    r.loaders.erase(path);
     r.assets[path] = std::move(asset);
+}
+
+void Resources::RegisterLoader(const std::string& path, std::function<std::shared_ptr<Asset>()> load) {
+    auto& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    r.assets.erase(path);
+    r.loaders[path] = std::move(load);
 }
 
 bool Resources::Contains(const std::string& path) {
     auto& r = TheRegistry();
     std::lock_guard lock(r.mutex);
-    return r.assets.count(path) > 0;
+    return r.assets.count(path) > 0 || r.loaders.count(path) > 0;
 }
 
 std::shared_ptr<Asset> Resources::LoadAsset(const std::string& path) {
     auto& r = TheRegistry();
+    std::function<std::shared_ptr<Asset>()> load;
+    {
+        std::lock_guard lock(r.mutex);
+        if (auto it = r.assets.find(path); it != r.assets.end()) {
+            return it->second;
+        }
+        auto loader = r.loaders.find(path);
+        if (loader == r.loaders.end()) {
+            return nullptr;
+        }
+        load = std::move(loader->second);
+        r.loaders.erase(loader);
+    }
+    // Run without the lock: a loader may itself load other assets.
+    std::shared_ptr<Asset> asset = load ? load() : nullptr;
+    if (!asset) {
+        return nullptr;
+    }
+    NameAfterPath(*asset, path);
     std::lock_guard lock(r.mutex);
-    auto it = r.assets.find(path);
-    return it == r.assets.end() ? nullptr : it->second;
+    // Registered meanwhile (by the loader itself, or another thread): that one stands.
+    return r.assets.emplace(path, asset).first->second;
 }
 
 std::vector<std::shared_ptr<Asset>> Resources::AssetsBelow(const std::string& path) {
     auto& r = TheRegistry();
+    std::string prefix = path.empty() ? "" : path + "/";
+    std::vector<std::string> pending;
+    {
+        std::lock_guard lock(r.mutex);
+        for (auto it = r.loaders.lower_bound(prefix); it != r.loaders.end(); ++it) {
+            if (it->first.compare(0, prefix.size(), prefix) != 0) {
+                break;
+            }
+            if (DirectlyBelow(it->first, prefix)) {
+                pending.push_back(it->first);
+            }
+        }
+    }
+    for (const auto& below : pending) {
+        LoadAsset(below);
+    }
     std::lock_guard lock(r.mutex);
     std::vector<std::shared_ptr<Asset>> out;
-    std::string prefix = path.empty() ? "" : path + "/";
     for (auto it = r.assets.lower_bound(prefix); it != r.assets.end(); ++it) {
         if (it->first.compare(0, prefix.size(), prefix) != 0) {
             break;
         }
-        if (it->first.find('/', prefix.size()) == std::string::npos) {
+        if (DirectlyBelow(it->first, prefix)) {
             out.push_back(it->second);
         }
     }
@@ -64,6 +119,7 @@ void Resources::Clear() {
     auto& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     r.assets.clear();
+    r.loaders.clear();
 }
 
 }  // namespace tessel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ class Resources {
 public:
     // Registers (or replaces) the asset at path; its name is set from the last path part when empty.
     static void Register(const std::string& path, std::shared_ptr<Asset> asset);
+    // Registers how to make the asset at path, run on its first load (from a file, say). A loader
+    // runs once: what it returns is registered, or, when it returns null, the path is forgotten.
+    // A later Register or RegisterLoader of the path replaces it.
+    static void RegisterLoader(const std::string& path, std::function<std::shared_ptr<Asset>()> load);
+    // True for a registered asset and for a loader not yet run.
     static bool Contains(const std::string& path);
     static std::shared_ptr<Asset> LoadAsset(const std::string& path);
 
@@ -44,6 +50,7 @@ public:
         return out;
     }
 
+    // Runs the loaders directly below path first.
     static std::vector<std::shared_ptr<Asset>> AssetsBelow(const std::string& path);
     // Drops nothing that is registered: registered assets are the application's; kept for parity
     // with callers that ask for unused assets to be released after a scene change.

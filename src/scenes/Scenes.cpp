@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "scenes/ButtonAnimations.h"
+#include "scenes/CardImages.h"
 #include "scenes/DataStores.h"
 #include "scenes/WindowAnimations.h"
 
@@ -9,6 +10,7 @@ void RegisterScenes() {
     // Resources the scenes' templates refer to by path.
     RegisterButtonAnimations();
     RegisterWindowAnimations();
+    RegisterCardImages();
 
     tessel::SceneManager::RegisterScene("Import", BuildImportScene);
     tessel::SceneManager::RegisterScene("Main", BuildMainScene);

@@ -1,0 +1,116 @@
+// cardgen: paints the card faces and the card back and writes them where the game loads them:
+//   <out>/1.png and <out>/1.json, the faces as one sheet with an atlas naming each ("1-6" ... "4-a"),
+//   <out>/Cover.png, the back.
+// With --contact FILE it also writes an overview of every face and the back at the size the board
+// shows them, to look at.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CardPainter.h"
+#include "engine/render/Font.h"
+#include "engine/render/SpriteSheetFile.h"
+#include "engine/render/TextureFile.h"
+
+namespace {
+
+constexpr int kPadding = 2;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "cardgen: %s\n", message.c_str());
+    return 1;
+}
+
+// The picture at scale, each pixel averaged from samples of the source.
+cardgen::Canvas Shrunk(const tessel::Texture2D& source, float scale) {
+    const int width = static_cast<int>(source.width * scale);
+    const int height = static_cast<int>(source.height * scale);
+    cardgen::Canvas out(width, height, tessel::Color::white());
+    out.Paint(0, 0, width - 1, height - 1, 4, [&](float x, float y) {
+        const int sx = std::min(source.width - 1, static_cast<int>(x / scale));
+        const int sy = std::min(source.height - 1, static_cast<int>(y / scale));
+        const uint8_t* p = &source.pixels[(static_cast<std::size_t>(sy) * source.width + sx) * 4];
+        return tessel::Color::FromBytes(p[0], p[1], p[2], p[3]);
+    });
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir;
+    std::string contact;
+    std::string fontPath;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--out") {
+            outDir = argv[i + 1];
+        } else if (option == "--contact") {
+            contact = argv[i + 1];
+        } else if (option == "--font") {
+            fontPath = argv[i + 1];
+        } else {
+            return Fail("unknown option " + option);
+        }
+    }
+    if (outDir.empty() || argc % 2 == 0) {
+        return Fail("usage: cardgen --out DIR [--contact FILE] [--font FILE]");
+    }
+
+    std::shared_ptr<tessel::Font> font;
+    try {
+        font = tessel::Font::Find(fontPath);
+    } catch (const tessel::Font::NotFound& error) {
+        return Fail(error.what());
+    }
+    const cardgen::CardPainter painter(font);
+    constexpr int cellWidth = cardgen::CardPainter::kWidth + 2 * kPadding;
+    constexpr int cellHeight = cardgen::CardPainter::kHeight + 2 * kPadding;
+
+    // Nine values a row, one suit a row.
+    cardgen::Canvas sheet(9 * cellWidth, 4 * cellHeight, tessel::Color::FromBytes(170, 170, 170));
+    tessel::SpriteSheet atlas;
+    auto texture = std::make_shared<tessel::Texture2D>();
+    for (int suit = 1; suit <= 4; ++suit) {
+        for (int value = 1; value <= 9; ++value) {
+            const int left = (value - 1) * cellWidth + kPadding;
+            const int top = (suit - 1) * cellHeight + kPadding;
+            sheet.Blit(painter.Face(suit, value), left, top);
+            auto sprite = std::make_shared<tessel::Sprite>();
+            sprite->name = cardgen::CardPainter::FaceName(suit, value);
+            sprite->texture = texture;
+            sprite->rect = tessel::Rect(static_cast<float>(left), static_cast<float>(top),
+                                        cardgen::CardPainter::kWidth, cardgen::CardPainter::kHeight);
+            atlas.sprites.push_back(sprite);
+        }
+    }
+    *texture = *sheet.ToTexture();
+    const auto cover = painter.Back().ToTexture();
+
+    std::error_code ignored;
+    std::filesystem::create_directories(outDir, ignored);
+    std::string error;
+    if (!tessel::SpriteSheetFile::Save(atlas, outDir + "/1.json", &error) ||
+        !tessel::TextureFile::SavePng(*cover, outDir + "/Cover.png", &error)) {
+        return Fail(error);
+    }
+
+    if (!contact.empty()) {
+        // The board's scale of a card in the hand (0.61), the whole sheet and the back below it.
+        constexpr float scale = 0.61f;
+        const cardgen::Canvas faces = Shrunk(*texture, scale);
+        const cardgen::Canvas back = Shrunk(*cover, scale);
+        cardgen::Canvas overview(faces.width(), faces.height() + back.height() + 8, tessel::Color::white());
+        overview.Fill(cardgen::RoundedRect(0, 0, static_cast<float>(overview.width()),
+                                           static_cast<float>(overview.height()), 0),
+                      tessel::Color::FromBytes(30, 90, 60));
+        overview.Blit(faces, 0, 0);
+        overview.Blit(back, 0, faces.height() + 8);
+        if (!tessel::TextureFile::SavePng(*overview.ToTexture(), contact, &error)) {
+            return Fail(error);
+        }
+    }
+    return 0;
+}
