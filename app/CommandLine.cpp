@@ -138,6 +138,8 @@ const std::vector<Option>& Options() {
         Value("--seed", "S", &CommandLine::seed, WholeNumber(0u), "seed of the random generator"),
         Switch("--trace", "", &CommandLine::trace,
                "print every deal, laid card, pass and round on standard output"),
+        Switch("--sound", "", &CommandLine::sound,
+               "with --headless: play the sounds on the audio device, as a window does"),
         Value("--data-dir", "DIR", &CommandLine::dataDir, Text("a folder"),
               "folder for the player's data instead of ~/.local/share/cardrow"),
         Value("--lang", "en|ru", &CommandLine::lang, kLanguage,

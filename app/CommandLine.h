@@ -28,6 +28,7 @@ struct CommandLine {
     std::optional<std::string> font;        // font file in place of the one found on the system
     int fps = 60;                           // frames a second of the headless virtual clock
     bool trace = false;                     // print every deal, card, pass and round
+    bool sound = false;                     // headless: play on the audio device all the same
     bool help = false;
 };
 

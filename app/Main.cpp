@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AudioOutput.h"
 #include "app/CardrowIdentity.h"
 #include "app/CommandLine.h"
 #include "app/ScreenshotRunner.h"
@@ -68,6 +69,10 @@ int Run(int argc, char** argv) {
             return Fail(error);
         }
     }
+
+    // A window plays sound; a headless run only when asked to.
+    cardrow::AudioOutput audio(window || cl->sound ? cardrow::AudioDevice::Default
+                                                   : cardrow::AudioDevice::None);
 
     EngineOptions options;
     options.clock = window ? ClockKind::Real : ClockKind::Fixed;
