@@ -99,7 +99,7 @@ public:
 
     // Stores the row, giving it the table's highest id + 1 when its id is 0; the cache keeps the
     // object itself. Returns the id given, or the table's highest id before the insert when the
-    // row brought its own.
+    // row brought its own. When the insert fails, a row that came without an id is left without.
     template <tessel::RowType T>
     int32_t AddRowData(const std::shared_ptr<T>& row);
     // All rows in one batch (none stored when one fails); returns the last id given out.
@@ -350,11 +350,20 @@ template <tessel::RowType T>
 int32_t DataManager::AddRowData(const std::shared_ptr<T>& row) {
     RequireWritable();
     int32_t last = GetLastID<T>();
-    if (IdOf(*row) == 0) {
+    const bool given = IdOf(*row) == 0;
+    if (given) {
         T::Schema().SetKey(*row, last + 1);
         last = last + 1;
     }
-    Database().Insert(*row);
+    try {
+        Database().Insert(*row);
+    } catch (...) {
+        // Nothing was stored, so the row keeps no id handed out here.
+        if (given) {
+            T::Schema().SetKey(*row, 0);
+        }
+        throw;
+    }
     if (RowList* rows = CacheOf(TableName<T>())) {
         rows->push_back(row);
     }

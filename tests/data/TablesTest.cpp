@@ -109,6 +109,20 @@ TEST_P(TablesTest, FailedBatchStoresNothingAndHandsBackNoIds) {
     EXPECT_EQ(store.GetTableData<game_results>().size(), 1u);
 }
 
+TEST_P(TablesTest, FailedSingleAddHandsBackNoIdAndCachesNothing) {
+    DataManager& store = StartMetrics();
+    store.AddRowData(Result(1));
+    Inspect()->Execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON game_results BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto row = Result(2);
+
+    EXPECT_THROW(store.AddRowData(row), tessel::SQLiteException);
+
+    EXPECT_EQ(row->id, 0) << "the id given out was not stored";
+    EXPECT_EQ(StoredIds(), (std::vector<int64_t>{1}));
+    EXPECT_EQ(store.GetTableData<game_results>().size(), 1u);
+}
+
 TEST_P(TablesTest, MissingRowNamesIdAndTable) {
     DataManager& store = StartMetrics();
     store.AddRowData(Result(1));
