@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,66 @@ TEST_F(StartupTest, DamagedWorkingFileIsKeptBesideAndANewOneStarted) {
     log->Clear();
     StartItems("ItemsV1", 1);
     EXPECT_FALSE(log->Contains("damaged"));
+}
+
+// A file that is not a database at all and a database cut short (its later pages gone, a
+// "malformed" image) are both damage. SQLite settles or discards a journal it can read when it
+// opens the file; what it leaves beside the damaged file goes aside with it, so that nothing of
+// the old file is applied to the new one.
+TEST_F(StartupTest, DamagedFilesOfEitherKindAreKeptAsideWithWhatIsLeftOfTheirJournals) {
+    struct Case {
+        const char* kind;
+        std::function<void(const std::string& path)> damage;
+    };
+    const Case cases[] = {
+        {"not a database", [](const std::string& path) { data_test::WriteFile(path, std::string(4096, 'x')); }},
+        {"truncated",
+         [](const std::string& path) {
+             {
+                 tessel::SQLiteConnection db(path, tessel::SQLiteOpenMode::ReadWriteCreate);
+                 db.Execute("CREATE TABLE filler (body TEXT)");
+                 for (int i = 0; i < 64; ++i) {
+                     db.Execute("INSERT INTO filler VALUES (?)", std::string(2000, 'f'));
+                 }
+                 db.Execute("CREATE TABLE _db_info ( name TEXT, number INTEGER, text TEXT )");
+                 db.Execute("INSERT INTO _db_info (name, number) VALUES ('db_version', 1)");
+                 db.Execute("CREATE TABLE items (id INTEGER PRIMARY KEY, amount INTEGER, label TEXT)");
+             }
+             std::filesystem::resize_file(path, 4 * 4096);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string path = folder / "store.bytes";
+        c.damage(path);
+        const std::string damaged = data_test::ReadFile(path);
+        const std::string journal(512, 'j');
+        const std::string sharedMemory(128, 's');
+        data_test::WriteFile(path + "-journal", journal);
+        data_test::WriteFile(path + "-shm", sharedMemory);
+
+        DataManager& store = StartItems("ItemsV1", 1);
+
+        EXPECT_EQ(store.GetVariable("money").number, 10.0f) << "a new file serves";
+        EXPECT_TRUE(log->Contains("Database file '" + path + "' is damaged"));
+        const std::vector<std::string> aside = KeptAside();
+        const auto kept = std::find_if(aside.begin(), aside.end(), [](const std::string& name) {
+            return name.find('-', std::string("store.bytes.corrupt-").size()) == std::string::npos;
+        });
+        ASSERT_NE(kept, aside.end());
+        EXPECT_EQ(data_test::ReadFile(folder / *kept), damaged);
+        EXPECT_EQ(data_test::ReadFile(folder / (*kept + "-shm")), sharedMemory);
+        EXPECT_NE(data_test::ReadFile(path + "-shm"), sharedMemory) << "left beside the new file";
+        EXPECT_NE(data_test::ReadFile(path + "-journal"), journal) << "left beside the new file";
+
+        StopAll();
+        log->Clear();
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.is_regular_file()) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
 }
 
 TEST_F(StartupTest, DamagedShippedCopyIsReportedOnceAndNotMovedAsideAgain) {
