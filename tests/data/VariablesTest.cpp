@@ -330,9 +330,13 @@ TEST_F(VariablesTest, NamesAreBoundNeverWrittenIntoTheStatement) {
 }
 
 TEST_F(VariablesTest, FactoryIdAndDirectCallsUseTheNameAsGiven) {
-    DataManager& store = StartMetrics(false, {{"factory_id", 2, ""}, {"money", 1, ""}});
+    // With a save slot in use, so that a postfix would be appended if the rule were missing.
+    tessel::Object::Create("Globals").AddComponent<Global>().SetFactoryNumber(2);
+    DataManager& store = StartMetrics(
+        false, {{"factory_id", 2, ""}, {"factory_id_2", 20, ""}, {"money", 1, ""}, {"money_2", 10, ""}});
     EXPECT_EQ(store.GetVariable("factory_id").number, 2.0f);
     EXPECT_EQ(store.GetVariable("money", true).number, 1.0f);
+    EXPECT_EQ(store.GetVariable("money").number, 10.0f) << "other reads do get the postfix";
 }
 
 TEST_F(VariablesTest, SaveSlotPostfixIsAppendedToReadAndRecordWriteNames) {
