@@ -21,6 +21,9 @@ using data_test::DataFixture;
 class DataStoresTest : public DataFixture {
 protected:
     DataStores Build() {
+        if (!std::filesystem::exists(dataFolder + "/" + kLocalizationFileName) && !withoutTexts) {
+            InstallTexts();
+        }
         tessel::Lifecycle::ConstructionScope scope;
         tessel::Object& root = tessel::Object::Create("Globals");
         roots.push_back(&root);
@@ -47,6 +50,7 @@ protected:
     }
 
     std::vector<tessel::Object*> roots;
+    bool withoutTexts = false;
 };
 
 // The variables the game's components read and write.
@@ -137,6 +141,8 @@ TEST_F(DataStoresTest, SecondStartChangesNothing) {
 }
 
 TEST_F(DataStoresTest, MissingLocalizationFileIsReportedAndTheOtherStoresWork) {
+    withoutTexts = true;
+    ExpectErrors(kLocalizationFileName);
     DataStores stores = Build();
 
     EXPECT_TRUE(log->Contains("Database file '" + dataFolder + "/" + kLocalizationFileName + "' is missing"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "data/DataManager.h"
 #include "data/DatabaseFile.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Application.h"
@@ -35,17 +37,44 @@ inline std::string ReadFile(const std::string& path) {
 }
 
 // An engine with its persistent data folder and its data folder in a temporary folder, and a way
-// to start stores on files there as the globals scene would.
+// to start stores on files there as the globals scene would. An error line in the log fails the
+// test unless the test said it expects it: a store that fails quietly must not pass for working.
 class DataFixture : public testing_support::EngineFixture {
 protected:
-    DataFixture() {
+    DataFixture() : errors(std::make_shared<tessel::CaptureSink>()) {
+        tessel::Debug::AddSink(errors);
         std::filesystem::create_directories(dataFolder);
         tessel::Application::SetPersistentDataPath(folder.path());
         tessel::Application::SetDataPath(dataFolder);
     }
     ~DataFixture() override {
+        tessel::Debug::RemoveSink(errors);
         tessel::Application::SetPersistentDataPath("");
         tessel::Application::SetDataPath("");
+    }
+
+    // Puts the localization database the build made into the data folder, as an installation has it.
+    void InstallTexts() {
+        std::filesystem::copy_file(CARDROW_BINARY_DIR "/data/localization.bytes",
+                                   dataFolder + "/localization.bytes",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Error lines that contain part are part of what the test checks.
+    void ExpectErrors(const std::string& part) { expectedErrors.push_back(part); }
+
+    void TearDown() override {
+        for (const tessel::LogEntry& entry : errors->Entries()) {
+            if (entry.level != tessel::LogLevel::Error) {
+                continue;
+            }
+            const bool expected = std::any_of(
+                expectedErrors.begin(), expectedErrors.end(),
+                [&](const std::string& part) { return entry.message.find(part) != std::string::npos; });
+            if (!expected) {
+                ADD_FAILURE() << "unexpected error in the log: " << entry.message;
+            }
+        }
     }
 
     // Creates a store object with its file and lets it start, as a scene builder does.
@@ -82,6 +111,9 @@ protected:
     TempFolder folder;
     std::string dataFolder = folder / "installed";
     std::vector<tessel::Object*> stores;
+    // Every line, kept apart from log so that clearing that does not hide an error.
+    std::shared_ptr<tessel::CaptureSink> errors;
+    std::vector<std::string> expectedErrors;
 };
 
 }  // namespace data_test

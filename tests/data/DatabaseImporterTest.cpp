@@ -137,6 +137,7 @@ TEST_F(DatabaseImporterTest, FailedCopyIsLoggedAndMainStillLoads) {
     // A folder in the way of the metrics file: it is no file, and nothing can be copied over it.
     std::filesystem::create_directories(metrics);
     WriteFile(folder / "data.db", "earlier");
+    ExpectErrors(metrics);
 
     RunImporter();
 

@@ -18,7 +18,10 @@ using data_test::DataFixture;
 
 class StartupChainTest : public DataFixture {
 protected:
-    StartupChainTest() { RegisterScenes(); }
+    StartupChainTest() {
+        RegisterScenes();
+        InstallTexts();
+    }
     ~StartupChainTest() override { tessel::SceneManager::ForgetRegistrations(); }
 
     void Run() {

@@ -224,6 +224,7 @@ TEST_F(StartupTest, InterruptedVersionWriteChangesNothingAndTheNextStartMigrates
         "CREATE TRIGGER stop_version BEFORE UPDATE ON _db_info BEGIN SELECT RAISE(ABORT, 'stopped'); END");
     const auto before = Snapshot();
     StopAll();
+    ExpectErrors("stopped");
 
     StartItems("ItemsV2", 2);
 
@@ -252,6 +253,7 @@ TEST_F(StartupTest, FailureInTheMiddleOfTheRebuildRollsEveryTableBack) {
     db->Execute("INSERT INTO items (id, amount, label) VALUES (4, 40, 'kept')");
     db.reset();
     const auto before = Snapshot();
+    ExpectErrors("datatype mismatch");
 
     StartItems("ItemsV2", 2);
 
@@ -405,6 +407,8 @@ TEST_F(StartupTest, WithoutCachingNoCacheExists) {
 }
 
 TEST_F(StartupTest, ConfigurationErrorsStopTheStartUp) {
+    ExpectErrors("Namespace of data types required");
+    ExpectErrors("No data types registered in namespace 'NoSuchTypes'");
     Start([](DataManager&, DatabaseFile&) {});
     EXPECT_TRUE(log->Contains("Namespace of data types required"));
 
@@ -414,6 +418,7 @@ TEST_F(StartupTest, ConfigurationErrorsStopTheStartUp) {
 }
 
 TEST_F(StartupTest, DamagedWorkingFileIsKeptBesideAndANewOneStarted) {
+    ExpectErrors("is damaged");
     const std::string garbage(4096, 'x');
     data_test::WriteFile(folder / "store.bytes", garbage);
 
@@ -438,12 +443,14 @@ TEST_F(StartupTest, DamagedWorkingFileIsKeptBesideAndANewOneStarted) {
 // opens the file; what it leaves beside the damaged file goes aside with it, so that nothing of
 // the old file is applied to the new one.
 TEST_F(StartupTest, DamagedFilesOfEitherKindAreKeptAsideWithWhatIsLeftOfTheirJournals) {
+    ExpectErrors("is damaged");
     struct Case {
         const char* kind;
         std::function<void(const std::string& path)> damage;
     };
     const Case cases[] = {
-        {"not a database", [](const std::string& path) { data_test::WriteFile(path, std::string(4096, 'x')); }},
+        {"not a database",
+         [](const std::string& path) { data_test::WriteFile(path, std::string(4096, 'x')); }},
         {"truncated",
          [](const std::string& path) {
              {
@@ -494,6 +501,7 @@ TEST_F(StartupTest, DamagedFilesOfEitherKindAreKeptAsideWithWhatIsLeftOfTheirJou
 }
 
 TEST_F(StartupTest, DamagedShippedCopyIsReportedOnceAndNotMovedAsideAgain) {
+    ExpectErrors("file is not a database");
     data_test::WriteFile(folder / "store.bytes", std::string(4096, 'x'));
     data_test::WriteFile(dataFolder + "/shipped.bytes", std::string(4096, 'y'));
 
@@ -509,6 +517,7 @@ TEST_F(StartupTest, DamagedShippedCopyIsReportedOnceAndNotMovedAsideAgain) {
 }
 
 TEST_F(StartupTest, MissingInstalledFileIsAClearErrorAndTheStoreRefusesWork) {
+    ExpectErrors("texts.bytes");
     DataManager& store = Start([](DataManager& s, DatabaseFile& f) {
         f.fileName = "texts.bytes";
         f.location = DatabaseLocation::InstalledData;
@@ -525,6 +534,7 @@ TEST_F(StartupTest, MissingInstalledFileIsAClearErrorAndTheStoreRefusesWork) {
 }
 
 TEST_F(StartupTest, DamagedInstalledFileIsReportedAndLeftInPlace) {
+    ExpectErrors("file is not a database");
     data_test::WriteFile(dataFolder + "/texts.bytes", std::string(2048, 'z'));
 
     DataManager& store = Start([](DataManager& s, DatabaseFile& f) {
