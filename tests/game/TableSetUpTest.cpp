@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TableFixture.h"
+#include "data/L10nTypes/Bot_groups.h"
+#include "localization/LocalizationManager.h"
+
+namespace table_test {
+namespace {
+
+class TableSetUp : public TableFixture {
+protected:
+    std::vector<std::string> BotRow(int32_t row) {
+        const auto names = nlohmann::json::parse(G::O->L10n->GetText<L10nTypes::Bot_groups>(row));
+        return {names[0].get<std::string>(), names[1].get<std::string>(), names[2].get<std::string>()};
+    }
+    std::vector<std::string> ShownNames() {
+        std::vector<std::string> names;
+        for (const auto& label : manager->playerNicks) {
+            names.push_back(label->text);
+        }
+        return names;
+    }
+};
+
+struct SetUpCase {
+    const char* what;
+    float playersNumber;
+    float savedBotRow;
+    std::vector<float> savedBalances;  // seats 1 to 4
+    int32_t seats;
+    std::vector<int32_t> balances;
+    std::optional<int32_t> namesFromRow;  // the row the bots are named from, when it is known
+    const char* warning;
+};
+
+TEST_F(TableSetUp, SeatsBalancesAndBotNamesOfNewResumedAndDamagedMatches) {
+    const std::vector<SetUpCase> cases{
+        {"a new match of three", 3, 0, {11, 22, 33, 44}, 3, {400, 400, 400}, std::nullopt, nullptr},
+        {"a new match of four", 4, 0, {11, 22, 33, 44}, 4, {400, 400, 400, 400}, std::nullopt, nullptr},
+        {"a match of three resumed with four seats",
+         4,
+         5,
+         {120, 80, 300, 55},
+         4,
+         {120, 80, 300, 55},
+         5,
+         nullptr},
+        {"a resumed match of three", 3, 5, {120, -20, 300, 55}, 3, {120, -20, 300}, 5, nullptr},
+        {"a damaged seat count", 7, 0, {0, 0, 0, 0}, 3, {400, 400, 400}, std::nullopt, "players_number 7"},
+        {"a saved bot row that is not there",
+         4,
+         999,
+         {120, 80, 300, 55},
+         4,
+         {120, 80, 300, 55},
+         std::nullopt,
+         "Bot_groups has no row 999"},
+    };
+    for (const SetUpCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set("players_number", c.playersNumber);
+        Set("save_last_bot_id", c.savedBotRow);
+        for (int seat = 1; seat <= 4; ++seat) {
+            Set("save_p" + std::to_string(seat) + "_points",
+                c.savedBalances[static_cast<std::size_t>(seat - 1)]);
+        }
+        log->Clear();
+        LoadGame();
+
+        EXPECT_EQ(manager->totalPlayersInGame, c.seats);
+        EXPECT_EQ(manager->playerBanks, c.balances);
+        ASSERT_EQ(manager->playerNicks.size(), static_cast<std::size_t>(c.seats));
+        for (int32_t seat = 1; seat <= c.seats; ++seat) {
+            EXPECT_EQ(manager->playerBalances[static_cast<std::size_t>(seat - 1)]->text,
+                      std::to_string(c.balances[static_cast<std::size_t>(seat - 1)]));
+        }
+        EXPECT_EQ(manager->playerNicks[0]->text, "Player");
+        // With three seats the top place stays empty and seat 3 sits in the fourth place.
+        EXPECT_EQ(manager->player3->gameObject().activeSelf(), c.seats == 4);
+        EXPECT_TRUE(manager->playerNicks[2] == manager->player3Nickname || c.seats == 3);
+        EXPECT_TRUE(manager->playerNicks[2] == manager->player4Nickname || c.seats == 4);
+        EXPECT_TRUE(manager->playerCardGroups[2] == manager->player4CardGroup || c.seats == 4);
+
+        const int32_t rows = G::O->L10n->GetRowsNumber<L10nTypes::Bot_groups>();
+        EXPECT_GE(manager->botsID, 1);
+        EXPECT_LE(manager->botsID, rows);
+        const std::vector<std::string> row = BotRow(c.namesFromRow.value_or(manager->botsID));
+        std::vector<std::string> expected{"Player", row[0], c.seats == 4 ? row[1] : row[2]};
+        if (c.seats == 4) {
+            expected.push_back(row[2]);
+        }
+        EXPECT_EQ(ShownNames(), expected);
+        if (c.namesFromRow) {
+            EXPECT_EQ(manager->botsID, *c.namesFromRow);
+        }
+        if (c.warning != nullptr) {
+            EXPECT_TRUE(log->Contains(c.warning)) << c.warning;
+        }
+    }
+}
+
+TEST_F(TableSetUp, TheDealGivesEverySeatItsShareAndSortsTheHumansHand) {
+    Set("players_number", 4);
+    StartGame(3);
+    Frames(1);  // the separators of the first sorting go at the end of the frame
+    for (int32_t seat = 1; seat <= 4; ++seat) {
+        const tessel::Transform& group = *manager->playerCardGroups[static_cast<std::size_t>(seat - 1)];
+        int cards = 0;
+        for (int i = 0; i < group.childCount(); ++i) {
+            auto* card = group.GetChild(i).gameObject().GetComponent<CardController>();
+            cards += card != nullptr && card->player == seat && card->status == Status::onHands ? 1 : 0;
+        }
+        EXPECT_EQ(cards, 9) << "seat " << seat;
+    }
+
+    // The hand container: suits ascending, values ascending within a suit, a separator only
+    // between two suits.
+    tessel::Transform& hand = *manager->playerCardGroups[0];
+    std::string shown;
+    int previousSuit = 0;
+    int previousValue = 0;
+    bool previousWasSeparator = true;
+    for (int i = 0; i < hand.childCount(); ++i) {
+        tessel::Object& child = hand.GetChild(i).gameObject();
+        if (child.tag == "Separator") {
+            EXPECT_FALSE(previousWasSeparator) << "no separator first or twice";
+            previousWasSeparator = true;
+            continue;
+        }
+        auto* card = child.GetComponent<CardController>();
+        ASSERT_NE(card, nullptr);
+        if (card->suit != previousSuit) {
+            EXPECT_GT(card->suit, previousSuit);
+            EXPECT_TRUE(previousWasSeparator) << "a separator between suits";
+        } else {
+            EXPECT_GT(card->value, previousValue);
+            EXPECT_FALSE(previousWasSeparator) << "no separator inside a suit";
+        }
+        previousSuit = card->suit;
+        previousValue = card->value;
+        previousWasSeparator = false;
+        EXPECT_EQ(card->player, 1);
+        EXPECT_EQ(card->image->sprite, card->front);
+    }
+    EXPECT_FALSE(previousWasSeparator) << "no separator last";
+}
+
+}  // namespace
+}  // namespace table_test

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TableFixture.h"
+#include "data/MetricsTypes/achievements_log.h"
+#include "data/MetricsTypes/game_results.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Color.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace table_test {
+namespace {
+
+const tessel::Color kRed{0.7529412f, 0.12941177f, 0.0f, 1.0f};
+const tessel::Color kOrange{0.9254902f, 0.57254905f, 0.0f, 1.0f};
+
+class TableTurns : public TableFixture {};
+
+TEST_F(TableTurns, ABotHoldingTheFirstCardLaysItOnceTheFeesArePaid) {
+    StartGame();
+    Give("1-9", 2);
+    CardController& first = Card("1-9");
+
+    RunToAfterDeal(0.56);
+    EXPECT_EQ(first.status, Status::onHands) << "the fees take 0.1 s and 0.5 s";
+    EXPECT_EQ(manager->whatPlayerIsMakingTurn, 0);
+    RunToAfterDeal(0.64);
+    EXPECT_EQ(first.status, Status::onTable);
+    EXPECT_EQ(manager->whatPlayerIsMakingTurn, 2);
+    EXPECT_EQ(manager->requiredTurnSuit, 0);
+    EXPECT_EQ(manager->players[1]->alpha, 1.0f);
+    EXPECT_EQ(manager->players[0]->alpha, 0.4f);
+    EXPECT_FALSE(manager->yourTurn->activeSelf());
+}
+
+TEST_F(TableTurns, TheHumanHoldingTheFirstCardMayLayOnlyThatCardAndTheTableWaits) {
+    StartGame();
+    Give("1-9", 1);
+    Give("2-9", 1);
+    RunToAfterDeal(3.0);
+
+    EXPECT_EQ(manager->whatPlayerIsMakingTurn, 1);
+    EXPECT_TRUE(manager->yourTurn->activeSelf());
+    for (std::size_t i : manager->Model().Hand(1)) {
+        const CardController& card = *manager->cardControllers[i];
+        const bool first = card.suit == 1 && card.value == 4;
+        EXPECT_EQ(card.image->color == tessel::Color::white(), first)
+            << TableModel::CardName(card.suit, card.value) << ": only the first card shows playable";
+    }
+    EXPECT_EQ(Card("1-9").status, Status::onHands);
+    for (const auto& card : manager->cardControllers) {
+        EXPECT_NE(card->status, Status::onTable) << "nobody lays before the human";
+    }
+}
+
+TEST_F(TableTurns, FeesFlyAsCoinsAndReachTheBankTogether) {
+    Set("save_last_bot_id", 2);
+    Set("save_p1_points", 400);
+    Set("save_p2_points", 40);
+    Set("save_p3_points", 400);
+    StartGame();
+    Give("1-9", 1);  // so that no card is laid meanwhile
+
+    RunToAfterDeal(0.13);
+    EXPECT_EQ(manager->playerBanks, (std::vector<int32_t>{350, -10, 350}));
+    EXPECT_EQ(manager->playerBalances[0]->text, "350 <sprite=\"IconMoney\" index=0>");
+    EXPECT_EQ(manager->playerBalances[1]->text, "-10 <sprite=\"IconMoney\" index=0>");
+    EXPECT_EQ(manager->playerBalances[0]->color, kOrange);
+    EXPECT_EQ(manager->playerBalances[1]->color, kRed) << "red as soon as the balance is below 0";
+    EXPECT_EQ(manager->bank, 0) << "the bank grows when the coins land";
+    EXPECT_EQ(manager->draggedCardsLayer->childCount(), 3) << "one coin a seat";
+
+    // Half-way the coins are between the balances and the bank.
+    RunToAfterDeal(0.37);
+    const tessel::Vector3 bank = manager->bankValue->transform().position();
+    for (int i = 0; i < 3; ++i) {
+        const tessel::Vector3 from =
+            manager->playerBalances[static_cast<std::size_t>(i)]->transform().position();
+        const tessel::Vector3 at = manager->draggedCardsLayer->GetChild(i).position();
+        const float along = (at.x - from.x) / (bank.x - from.x);
+        EXPECT_GT(along, 0.3f);
+        EXPECT_LT(along, 0.7f);
+    }
+    EXPECT_EQ(Played("coin"), 0);
+
+    RunToAfterDeal(0.7);
+    EXPECT_EQ(manager->bank, 150);
+    EXPECT_EQ(manager->bankValue->text, "150");
+    EXPECT_EQ(Played("coin"), 3);
+    EXPECT_EQ(manager->draggedCardsLayer->childCount(), 0);
+    EXPECT_EQ(manager->bankValue->GetComponent<tessel::Animator>()->GetCurrentStateName(), "Money Scale");
+}
+
+TEST_F(TableTurns, ASeatWithoutACardPaysAndPassesOnEveryTurnUntilItCanLay) {
+    StartGame();
+    Give("1-9", 1);
+    RunToAfterDeal(1.0);
+    // Seats 1 and 2 wait for cards that seat 3 holds; seat 3 lays the queen, the king and the ace
+    // of clubs first (each frees the next), then the seven of spades, which lets the human play.
+    Arrange({{"1-6", 1}, {"2-6", 2}, {"3-q", 3}, {"3-k", 3}, {"3-a", 3}, {"1-7", 3}, {"2-7", 3}}, 1);
+    manager->playerBanks = {400, 25, 400};
+    manager->bank = 0;
+    manager->NextPlayerTurn();
+
+    std::vector<std::string> laid;
+    bool passingSeatShownActive = false;
+    const tessel::CanvasGroup& seat2 = *manager->players[1];
+    RunUntil(
+        [&] {
+            passingSeatShownActive = passingSeatShownActive || seat2.alpha == 1.0f;
+            for (const char* name : {"3-q", "3-k", "3-a", "1-7"}) {
+                if (Card(name).status == Status::onTable &&
+                    std::find(laid.begin(), laid.end(), name) == laid.end()) {
+                    laid.push_back(name);
+                }
+            }
+            return manager->whatPlayerIsMakingTurn == 1 && manager->yourTurn->activeSelf();
+        },
+        20.0);
+    Seconds(0.6);  // the last coin lands
+
+    EXPECT_EQ(laid, (std::vector<std::string>{"3-q", "3-k", "3-a", "1-7"}));
+    EXPECT_EQ(Balance(2), 25 - 4 * 10) << "seat 2 passed four times";
+    EXPECT_EQ(Balance(1), 400 - 3 * 10) << "the human passed three times without any input";
+    EXPECT_EQ(manager->bank, 70);
+    EXPECT_EQ(manager->playerBalances[1]->color, kRed);
+    EXPECT_NE(manager->playerBalances[0]->color, kRed);
+    EXPECT_FALSE(passingSeatShownActive) << "a passing seat is not shown as active";
+    EXPECT_EQ(Card("2-7").status, Status::onHands) << "the table waits for the human now";
+    EXPECT_EQ(Card("1-6").image->color, tessel::Color::white());
+}
+
+TEST_F(TableTurns, ARoundEndsWithItsLogAndThePayoutDealsTheNextRound) {
+    StartGame();
+    Give("1-9", 1);
+    RunToAfterDeal(1.0);
+    Arrange({{"1-6", 1}, {"2-a", 2}, {"3-6", 3}}, 1);
+    manager->bank = 180;
+    const int32_t before = Balance(2);
+    manager->NextPlayerTurn();
+    RunUntil([&] { return log->Contains("ROUND ENDED"); });
+
+    const auto rounds = Metrics().GetTableData<MetricsTypes::achievements_log>();
+    ASSERT_EQ(rounds.size(), 1u);
+    EXPECT_EQ(rounds[0]->prize, 180);
+    EXPECT_EQ(rounds[0]->player_id, 2);
+    EXPECT_EQ(rounds[0]->final_round, 0);
+    EXPECT_EQ(rounds[0]->game_id, manager->gameID);
+    EXPECT_EQ(Get("save_last_bot_id"), manager->botsID);
+    EXPECT_EQ(manager->whatPlayerIsMakingTurn, 2) << "the winner stays the active seat";
+    EXPECT_EQ(Get("round_wins"), 0);
+
+    manager->StartCoroutine(manager->SendMoneyFromBank(2));
+    const double paidAt = tessel::Time::timeAsDouble();
+    RunUntil([&] { return Balance(2) != before; });
+    EXPECT_GE(tessel::Time::timeAsDouble() - paidAt, 0.1 - 1e-4);
+    EXPECT_EQ(Balance(2), before + 180) << "the winner takes the bank at once";
+    EXPECT_EQ(manager->bank, 180) << "the bank label falls a frame later";
+    Frames(1);
+    EXPECT_EQ(manager->bank, 0);
+    EXPECT_EQ(manager->bankValue->text, "0");
+    EXPECT_EQ(Played("coin"), 3) << "the fees' coins only; a payout flies no coin";
+    EXPECT_EQ(Get("save_p2_points"), before + 180);
+    EXPECT_EQ(manager->whatPlayerIsMakingTurn, 0);
+    EXPECT_EQ(manager->requiredTurnSuit, 1);
+    EXPECT_EQ(manager->requiredTurnValue, 4);
+
+    Seconds(0.85);
+    EXPECT_EQ(manager->roundNumber, 2);
+    for (const auto& card : manager->cardControllers) {
+        EXPECT_EQ(card->status, Status::onHands);
+        EXPECT_EQ(card->transform().localScale().x, 1.0f);
+    }
+    for (const auto& cell : manager->cellControllers) {
+        EXPECT_FALSE(cell->isOccupied);
+    }
+    Seconds(0.7);
+    EXPECT_EQ(Balance(2), before + 180 - 50) << "the next round's fee";
+    EXPECT_EQ(manager->bank, 150);
+}
+
+TEST_F(TableTurns, TheLastRoundRanksTheSeatsRecordsTheMatchAndClearsTheSavedOne) {
+    Set("players_number", 4);
+    Set("save_p4_points", 77);
+    Set("current_game_id", 6);
+    StartGame();
+    Give("1-9", 1);
+    RunToAfterDeal(1.0);
+    Arrange({{"1-6", 1}, {"2-6", 2}, {"4-a", 3}, {"3-6", 4}}, 2);
+    manager->playerBanks = {150, -20, 90, 300};
+    manager->bank = 120;
+    manager->NextPlayerTurn();
+    RunUntil([&] { return log->Contains("GAME ENDED"); });
+    Frames(1);
+
+    EXPECT_EQ(manager->playerBanks, (std::vector<int32_t>{150, -20, 210, 300}));
+    std::vector<int32_t> ids;
+    std::vector<int32_t> balances;
+    for (const PlayerGameData& entry : manager->playerGameDatas) {
+        ids.push_back(entry.id);
+        balances.push_back(entry.balance);
+        EXPECT_EQ(entry.name, manager->playerNicks[static_cast<std::size_t>(entry.id)]->text);
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{3, 2, 0, 1}));
+    EXPECT_EQ(balances, (std::vector<int32_t>{300, 210, 150, -20}));
+
+    const auto rounds = Metrics().GetTableData<MetricsTypes::achievements_log>();
+    ASSERT_EQ(rounds.size(), 1u);
+    EXPECT_EQ(rounds[0]->final_round, 1);
+    EXPECT_EQ(rounds[0]->prize, 120);
+    EXPECT_EQ(rounds[0]->player_id, 3);
+    EXPECT_EQ(rounds[0]->game_id, 6);
+    const auto matches = Metrics().GetTableData<MetricsTypes::game_results>();
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0]->money, 150);
+    EXPECT_EQ(matches[0]->rounds, 1);
+    EXPECT_EQ(matches[0]->is_win, 0) << "seat 4 won the match";
+    EXPECT_EQ(Get("summary_games"), 1);
+
+    EXPECT_EQ(Get("current_game_id"), 7);
+    EXPECT_EQ(Get("save_last_bot_id"), 0);
+    EXPECT_EQ(Get("save_p1_points"), 0);
+    EXPECT_EQ(Get("save_p2_points"), 0);
+    EXPECT_EQ(Get("save_p3_points"), 0);
+    EXPECT_EQ(Get("save_p4_points"), 77) << "the fourth saved balance is left alone";
+}
+
+}  // namespace
+}  // namespace table_test
