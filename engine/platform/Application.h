@@ -91,6 +91,11 @@ public:
     static bool WriteAllText(const std::string& path, std::string_view text);
     // Creates the folder and its missing parents; true when it exists afterwards.
     static bool CreateDirectories(const std::string& path);
+    // Why no file can be created in the folder, found by trying (so it holds for any user); empty
+    // when one can.
+    static std::optional<std::string> FolderWriteProblem(const std::string& folder);
+    // Why the existing file cannot be opened for writing, found by trying; empty when it can.
+    static std::optional<std::string> FileWriteProblem(const std::string& path);
 
     // Asks the frame loop to end after the current frame.
     static void Quit();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -135,6 +136,30 @@ std::optional<std::string> Application::ReadAllText(const std::string& path) {
 
 bool Application::WriteAllText(const std::string& path, std::string_view text) {
     return ReplaceAtomically(path, [text](int fd) { return WriteFully(fd, text.data(), text.size()); });
+}
+
+std::optional<std::string> Application::FolderWriteProblem(const std::string& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return std::string(std::filesystem::exists(folder, error) ? "Not a directory" : "No such directory");
+    }
+    std::string probe = folder + "/.write-test-XXXXXX";
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) {
+        return std::string(std::strerror(errno));
+    }
+    close(fd);
+    unlink(probe.c_str());
+    return std::nullopt;
+}
+
+std::optional<std::string> Application::FileWriteProblem(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::string(std::strerror(errno));
+    }
+    close(fd);
+    return std::nullopt;
 }
 
 bool Application::CreateDirectories(const std::string& path) {

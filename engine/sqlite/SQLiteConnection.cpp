@@ -103,6 +103,7 @@ SQLiteConnection::SQLiteConnection(const std::filesystem::path& path, SQLiteOpen
     int rc = sqlite3_open_v2(path.c_str(), &db, OpenFlags(mode), nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, SQLiteConnection::kBusyTimeoutMilliseconds);
         // SQLite reads the file only when it first needs to; make a bad file fail now.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }

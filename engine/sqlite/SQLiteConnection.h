@@ -51,6 +51,10 @@ enum class RowConflict {
 // Not thread-safe; use from one thread. Not movable, since transactions refer to it.
 class SQLiteConnection {
 public:
+    // How long a statement waits for a lock that another connection holds (a short write of
+    // another process, say) before it fails with "database is locked".
+    static constexpr int kBusyTimeoutMilliseconds = 5000;
+
     // Opens the file and reads its header, so a file that is not a database fails here, with an
     // exception naming the file (SQLiteException::Path).
     SQLiteConnection(const std::filesystem::path& path, SQLiteOpenMode mode);

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 using testing_support::TempFolder;
 
@@ -109,6 +113,31 @@ TEST_F(ApplicationFilesTest, CreateDirectories) {
     ASSERT_TRUE(Application::WriteAllText(temp / "file", "x"));
     EXPECT_FALSE(Application::CreateDirectories(temp / "file/sub"));
     EXPECT_FALSE(Application::CreateDirectories(temp / "file"));
+}
+
+// Probed by trying, so a user that file permissions do not bind finds everything writable and a
+// user they bind finds what a read-only mode forbids.
+TEST_F(ApplicationFilesTest, WriteProblemsAreFoundByTrying) {
+    const std::string folder = temp / "data";
+    ASSERT_TRUE(Application::CreateDirectories(folder));
+    ASSERT_TRUE(Application::WriteAllText(folder + "/file", "x"));
+    EXPECT_EQ(Application::FolderWriteProblem(folder), std::nullopt);
+    EXPECT_EQ(Application::FileWriteProblem(folder + "/file"), std::nullopt);
+    EXPECT_EQ(Application::FolderWriteProblem(temp / "absent"), "No such directory");
+    EXPECT_EQ(Application::FolderWriteProblem(folder + "/file"), "Not a directory");
+    EXPECT_EQ(Application::FileWriteProblem(temp / "absent"), "No such file or directory");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"data"});
+
+    const auto report = testing_support::RunWithoutPrivileges(temp.path(), [&] {
+        std::filesystem::permissions(folder + "/file", std::filesystem::perms(0444));
+        std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        return Application::FolderWriteProblem(folder).value_or("writable") + "; " +
+               Application::FileWriteProblem(folder + "/file").value_or("writable");
+    });
+    if (!report) {
+        GTEST_SKIP() << "no process bound by file permissions could be made";
+    }
+    EXPECT_EQ(*report, "Permission denied; Permission denied");
 }
 
 }  // namespace

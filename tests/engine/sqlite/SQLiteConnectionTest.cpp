@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SqliteTestSupport.h"
@@ -310,6 +312,26 @@ TEST(SqliteReadOnly, ReadsButRefusesWrites) {
         EXPECT_EQ(error.Code(), SQLiteResult::ReadOnly);
     }
     EXPECT_EQ(another.id, 0);
+}
+
+// Two connections on one file, as two processes would have: a write that finds the file locked
+// waits for the other's short transaction to end instead of failing at once.
+TEST_F(SqliteConnection, WriteWaitsForAnotherConnectionsShortTransaction) {
+    db.CreateTable<GameResult>();
+    SQLiteConnection other(folder / "test.db", SQLiteOpenMode::ReadWrite);
+    other.Execute("BEGIN IMMEDIATE");
+    GameResult held = Result(1, "held", 1);
+    other.Insert(held);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other.Execute("COMMIT");
+    });
+
+    GameResult mine = Result(2, "waited", 2);
+    EXPECT_NO_THROW(db.Insert(mine));
+    release.join();
+
+    EXPECT_EQ(db.Query<GameResult>("SELECT * FROM game_results").size(), 2u);
 }
 
 }  // namespace
