@@ -18,6 +18,7 @@
 #include "game/GameTimer.h"
 #include "game/TableModel.h"
 #include "scenes/Controls.h"
+#include "scenes/GameWindows.h"
 #include "scenes/Scenes.h"
 #include "scenes/TableTemplates.h"
 #include "ui/PopupGUI.h"
@@ -221,5 +222,8 @@ void BuildGameScene(tessel::Scene&) {
     Object& windows = Object::CreateUI("Windows", &root.transform());
     Rect(windows).Stretch();
     popups.container = windows.transform();
+    popups.roundOverWindow = MakeRoundOverWindow();
+    popups.gameOverWindow = MakeGameOverWindow();
+    popups.exitConfirmationWindow = MakeExitConfirmationWindow();
     MakeAchievementBanner(root, popups);
 }

@@ -1,0 +1,135 @@
+#include "scenes/GameWindows.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "scenes/Controls.h"
+#include "screens/ExitConfirmationController.h"
+#include "screens/GameOverController.h"
+#include "screens/RoundOverController.h"
+
+using tessel::Color;
+using tessel::Object;
+using tessel::Vector2;
+
+namespace {
+
+constexpr Vector2 kButton{340, 96};
+
+// The window's root: full screen, a dimmer over the table that also takes the pointer, the group
+// and animator the window states drive, and the controller. Returns the panel to fill.
+template <typename Controller>
+Object& WindowRoot(Object& root, PopupAnimationType type, Vector2 panelSize, Controller*& controller) {
+    Controls::Rect(root).Stretch();
+    root.AddComponent<tessel::CanvasGroup>();
+    root.AddComponent<tessel::Animator>().runtimeAnimatorController =
+        tessel::Resources::Load<tessel::AnimatorController>("Windows/Window");
+    controller = &root.AddComponent<Controller>();
+    controller->popupAnimationType = type;
+    // Three screens wide, so that the show and hide scales never uncover an edge.
+    Object& dimmer = Object::CreateUI("Dimmer", &root.transform());
+    Controls::Rect(dimmer).Place({0.5f, 0.5f}, {5760, 3240}, {0, 0});
+    dimmer.AddComponent<tessel::Image>().color = Color{0, 0, 0, 0.6f};
+    return Controls::Panel(root.transform(), "Panel", panelSize, {0, 0}, 6);
+}
+
+tessel::Text& Heading(Object& panel, const std::string& text, const std::string& key, float y) {
+    tessel::Text& heading = Controls::Label(panel.transform(), "Heading", text, 44, {800, 70}, {0, y}, key);
+    heading.color = Controls::kGold;
+    return heading;
+}
+
+}  // namespace
+
+tessel::Prefab MakeRoundOverWindow() {
+    return {
+        "RoundOverWindow", tessel::TransformKind::Rect, [](Object& root) {
+            RoundOverController* window = nullptr;
+            Object& panel = WindowRoot(root, PopupAnimationType::WindowSmall, {960, 560}, window);
+            Heading(panel, "Round over", "round_over", 205);
+
+            window->title = Controls::Label(panel.transform(), "Title", "", 52, {880, 80}, {0, 110});
+            window->title->fontStyle = tessel::FontStyle::Bold;
+
+            Controls::Label(panel.transform(), "BankCaption", "Bank", 36, {600, 56}, {0, 25}, "bank").color =
+                Color::FromBytes(200, 214, 204);
+            window->value = Controls::Label(panel.transform(), "Value", "", 110, {600, 130}, {0, -70});
+            window->value->fontStyle = tessel::FontStyle::Bold;
+            window->value->color = Controls::kGold;
+
+            Controls::Button<RoundOverController>(panel.transform(), "ContinueButton", "Continue", "continue",
+                                                  kButton, {0, -200}, Controls::kGold, window,
+                                                  &RoundOverController::OnContinue);
+        }};
+}
+
+tessel::Prefab MakeGameOverWindow() {
+    return {"GameOverWindow", tessel::TransformKind::Rect, [](Object& root) {
+                GameOverController* window = nullptr;
+                Object& panel = WindowRoot(root, PopupAnimationType::WindowFullscreen, {1080, 820}, window);
+                Heading(panel, "Game over", "game_over", 345);
+
+                window->title = Controls::Label(panel.transform(), "Title", "", 56, {1000, 84}, {0, 262});
+                window->title->fontStyle = tessel::FontStyle::Bold;
+                window->grandWinnerPrize =
+                    Controls::Label(panel.transform(), "GrandWinnerPrize", "", 96, {600, 116}, {0, 160});
+                window->grandWinnerPrize->fontStyle = tessel::FontStyle::Bold;
+                window->grandWinnerPrize->color = Controls::kGold;
+
+                Controls::Label(panel.transform(), "Standings", "Final standings", 34, {800, 56}, {0, 62},
+                                "final_standings")
+                    .color = Color::FromBytes(200, 214, 204);
+
+                // Ranks 2 to 4: the name on the left, the balance on the right.
+                auto row = [&](const char* name, float y, tessel::Ref<tessel::Text>& nameLabel,
+                               tessel::Ref<tessel::Text>& prizeLabel) -> Object& {
+                    Object& block = Object::CreateUI(name, &panel.transform());
+                    Controls::Rect(block).Place({0.5f, 0.5f}, {860, 76}, {0, y});
+                    block.AddComponent<tessel::Image>().color = Color::FromBytes(28, 56, 42);
+                    nameLabel = Controls::Label(block.transform(), "Name", "", 40, {560, 76}, {-130, 0});
+                    nameLabel->alignment = tessel::TextAnchor::MiddleLeft;
+                    prizeLabel = Controls::Label(block.transform(), "Prize", "", 40, {240, 76}, {290, 0});
+                    prizeLabel->alignment = tessel::TextAnchor::MiddleRight;
+                    return block;
+                };
+                row("Player1Block", -10, window->player1Name, window->player1Prize);
+                row("Player2Block", -96, window->player2Name, window->player2Prize);
+                window->player3Block = row("Player3Block", -182, window->player3Name, window->player3Prize);
+
+                Controls::Button<GameOverController>(panel.transform(), "NewGameButton", "New game",
+                                                     "new_game", kButton, {-200, -320}, Controls::kGold,
+                                                     window, &GameOverController::OnRestart);
+                Controls::Button<GameOverController>(panel.transform(), "MenuButton", "Menu", "to_menu",
+                                                     kButton, {200, -320}, Controls::kQuiet, window,
+                                                     &GameOverController::OnExit);
+            }};
+}
+
+tessel::Prefab MakeExitConfirmationWindow() {
+    return {"ExitConfirmationWindow", tessel::TransformKind::Rect, [](Object& root) {
+                ExitConfirmationController* window = nullptr;
+                Object& panel = WindowRoot(root, PopupAnimationType::WindowSmall, {1080, 560}, window);
+                Heading(panel, "Leave the table?", "exit_title", 200);
+                tessel::Text& text = Controls::Label(panel.transform(), "Text",
+                                                     "The match is saved after every round, so you can come "
+                                                     "back and finish it later.",
+                                                     36, {920, 150}, {0, 60}, "exit_text");
+                text.color = Color::FromBytes(200, 214, 204);
+
+                Controls::Button<ExitConfirmationController>(
+                    panel.transform(), "RestartButton", "Restart", "restart", {300, 96}, {-330, -170},
+                    Controls::kQuiet, window, &ExitConfirmationController::OnRestart);
+                Controls::Button<ExitConfirmationController>(panel.transform(), "LeaveButton", "Leave",
+                                                             "leave", {300, 96}, {0, -170}, Controls::kGold,
+                                                             window, &ExitConfirmationController::OnExit);
+                // Closing without a choice changes nothing.
+                Controls::Button<PopupController>(panel.transform(), "CancelButton", "Cancel", "cancel",
+                                                  {300, 96}, {330, -170}, Controls::kQuiet, window,
+                                                  &PopupController::Hide);
+            }};
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scene/Prefab.h"
+
+// The templates of the game scene's windows, for its popup factory: each a full-screen dimmer with
+// a framed panel in the middle, the window animator ("Windows/Window") and its controller wired to
+// the labels and controls.
+// Round over: the winner line, the bank and a continue control (RoundOverController).
+tessel::Prefab MakeRoundOverWindow();
+// Game over: the match winner and their balance, the other ranks in rows, a new-match and a menu
+// control (GameOverController).
+tessel::Prefab MakeGameOverWindow();
+// Exit confirmation: restart, leave, or cancel (which only hides the window)
+// (ExitConfirmationController).
+tessel::Prefab MakeExitConfirmationWindow();

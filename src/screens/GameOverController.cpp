@@ -1,0 +1,84 @@
+#include "screens/GameOverController.h"
+
+#include <string>
+
+#include "engine/core/Color.h"
+#include "game/GameManager.h"
+#include "screens/WindowServices.h"
+
+namespace {
+
+constexpr tessel::Color kNegative{0.7882353f, 0.25882354f, 0.0f, 1.0f};
+
+// A rank's name and balance; the balance in the negative colour below 0, else as the template has it.
+void ShowRank(const PlayerGameData& entry, tessel::Text* name, tessel::Text* prize) {
+    if (name != nullptr) {
+        name->text = entry.name;
+    }
+    if (prize != nullptr) {
+        prize->text = std::to_string(entry.balance);
+        if (entry.balance < 0) {
+            prize->color = kNegative;
+        }
+    }
+}
+
+}  // namespace
+
+void GameOverController::Awake() {
+    gameManager = tessel::Object::FindObjectOfType<GameManager>();
+}
+
+void GameOverController::Start() {
+    InitWindow();
+}
+
+void GameOverController::InitWindow() {
+    if (!gameManager || gameManager->playerGameDatas.empty()) {
+        return;
+    }
+    const auto& ranking = gameManager->playerGameDatas;
+    const PlayerGameData& first = ranking.front();
+    // 1.
+    if (first.id == 0) {
+        WindowServices::PlaySound("aplo");
+    }
+    // 2. and 3.
+    if (title) {
+        title->text = WindowServices::Text("winner", "Winner") + " - " + first.name + "!";
+    }
+    if (grandWinnerPrize) {
+        grandWinnerPrize->text = std::to_string(first.balance);
+    }
+    // 4.
+    if (ranking.size() > 1) {
+        ShowRank(ranking[1], player1Name.get(), player1Prize.get());
+    }
+    if (ranking.size() > 2) {
+        ShowRank(ranking[2], player2Name.get(), player2Prize.get());
+    }
+    // 5.
+    if (ranking.size() != 4) {
+        if (player3Block) {
+            player3Block->SetActive(false);
+        }
+    } else {
+        ShowRank(ranking[3], player3Name.get(), player3Prize.get());
+    }
+}
+
+void GameOverController::OnRestart() {
+    if (chosen_) {
+        return;
+    }
+    chosen_ = true;
+    WindowServices::LoadSceneDirectly("Game");
+}
+
+void GameOverController::OnExit() {
+    if (chosen_) {
+        return;
+    }
+    chosen_ = true;
+    WindowServices::LoadSceneDirectly("Menu");
+}

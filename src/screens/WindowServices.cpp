@@ -1,0 +1,59 @@
+#include "screens/WindowServices.h"
+
+#include <exception>
+
+#include "audio/SimpleAudioManager.h"
+#include "data/DataManager.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/SceneManager.h"
+#include "frame/G.h"
+#include "frame/Global.h"
+#include "localization/LocalizationManager.h"
+#include "profile/PlayerData.h"
+
+DataManager* WindowServices::Metrics() {
+    return G::O && G::O->Metrics ? G::O->Metrics.get() : nullptr;
+}
+
+int32_t WindowServices::ReadInt(const std::string& name) {
+    DataManager* metrics = Metrics();
+    return metrics != nullptr ? static_cast<int32_t>(metrics->GetVariable(name).number) : 0;
+}
+
+void WindowServices::Write(const std::string& name, int32_t value) {
+    if (DataManager* metrics = Metrics()) {
+        metrics->SetVariable(name, value);
+    }
+}
+
+std::string WindowServices::Text(const std::string& key, const std::string& fallback) {
+    if (!G::O || !G::O->L10n) {
+        return fallback;
+    }
+    try {
+        return G::O->L10n->GetText(key);
+    } catch (const std::exception& e) {
+        tessel::Debug::LogWarning("No text for '" + key + "': " + e.what());
+        return fallback;
+    }
+}
+
+void WindowServices::PlaySound(const std::string& name) {
+    if (G::O && G::O->SimpleAudioManager) {
+        G::O->SimpleAudioManager->PlayOneShot(name);
+    }
+}
+
+void WindowServices::ShowInterstitial() {
+    tessel::Debug::Log("INTERSTITIAL REQUESTED");
+}
+
+void WindowServices::MarkInterrupted() {
+    if (G::O && G::O->PlayerData) {
+        G::O->PlayerData->checkInterrupted = true;
+    }
+}
+
+void WindowServices::LoadSceneDirectly(const std::string& name) {
+    tessel::SceneManager::LoadScene(name);
+}
