@@ -133,7 +133,10 @@ bool CardController::HumanMayHandle() const {
 }
 
 void CardController::OnPointerDown(tessel::PointerEventData& eventData) {
-    if (!HumanMayHandle() || gameManager->draggedCard || gameManager->isAnimated) {
+    // While a turn sequence waits, seat 1 may already be the active seat; a card laid then would start
+    // a second sequence beside the first.
+    if (!HumanMayHandle() || gameManager->draggedCard || gameManager->isAnimated ||
+        gameManager->isHandingOverTurn) {
         return;
     }
     status = Status::isDragged;

@@ -70,6 +70,9 @@ public:
     // Card handling.
     tessel::Ref<CardController> draggedCard;  // the card the human holds
     bool isAnimated = false;                  // a card of the human is flying
+    // A turn sequence is moving the turn on (its waits and passes): no seat has been shown the turn
+    // yet, so the human may not lay a card, even while seat 1 is already the active seat.
+    bool isHandingOverTurn = false;
     tessel::Ref<tessel::Transform> draggedCardsLayer;
     tessel::Ref<tessel::Transform> cardsOnTableLayer;
     tessel::Ref<tessel::RectTransform> dropZone;

@@ -62,11 +62,13 @@ void GameManager::NextPlayerTurn() {
 
 tessel::Routine GameManager::NextPlayerTurnIE() {
     // 1. The next seat.
+    isHandingOverTurn = true;
     SetNextPlayer();
     // 2.
     co_await tessel::WaitForSeconds{kTurnDelay};
     // 3. A seat that can lay plays: a bot at once, the human by hand.
     if (DoesPlayerHaveTurns()) {
+        isHandingOverTurn = false;
         SetActivePlayer();
         if (whatPlayerIsMakingTurn != 1) {
             if (CardController* card = GetCardForNextTurn()) {
