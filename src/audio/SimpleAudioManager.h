@@ -52,6 +52,11 @@ public:
     void TestSound2();
 
 private:
+    // The music's own random sequence, seeded once from the general generator when the manager is
+    // made. Tracks change after so much game time, which depends on the frame rate; a draw from the
+    // general generator then would change every later shuffle of the table.
+    uint32_t musicRandom_ = 0;
+    int NextMusicTrack();
     // One track, then the next sequence; ends at once while effects are off or without tracks.
     tessel::Routine PlayMusic();
     void ApplySavedSwitches();
