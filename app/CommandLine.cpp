@@ -3,14 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <set>
 
 namespace cardrow {
 
 namespace {
-
-// Options the game will offer once their features exist; refused until then.
-const std::set<std::string> kNotYetAvailable = {"--autoplay", "--matches"};
 
 constexpr int kMaxFrameSide = 16384;
 
@@ -136,6 +132,11 @@ const std::vector<Option>& Options() {
         Value("--fps", "N", &CommandLine::fps, WholeNumber(1),
               "frames a second of the headless clock (default 60)"),
         Value("--seed", "S", &CommandLine::seed, WholeNumber(0u), "seed of the random generator"),
+        Switch("--autoplay", "", &CommandLine::autoplay,
+               "with --headless: play whole matches from the menu, the player's seat by the bots'\n"
+               "policy through pointer events; one line per match and a summary on stdout"),
+        Value("--matches", "N", &CommandLine::matches, WholeNumber(1),
+              "with --autoplay: the number of matches to play, then exit (default 1)"),
         Switch("--trace", "", &CommandLine::trace,
                "print every deal, laid card, pass and round on standard output"),
         Switch("--sound", "", &CommandLine::sound,
@@ -202,8 +203,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         const std::string& arg = args[i];
         const Option* option = FindOption(arg);
         if (option == nullptr) {
-            error = kNotYetAvailable.count(arg) > 0 ? "option '" + arg + "' is not available yet"
-                                                    : "unknown option '" + arg + "'";
+            error = "unknown option '" + arg + "'";
             return std::nullopt;
         }
         std::string value;
@@ -229,6 +229,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     if (cl.screenshot.has_value() != cl.at.has_value()) {
         error = cl.screenshot ? "option '--screenshot' needs '--at SECONDS'"
                               : "option '--at' needs '--screenshot FILE'";
+        return std::nullopt;
+    }
+    if (cl.autoplay && !cl.headless) {
+        error = "option '--autoplay' needs '--headless'";
+        return std::nullopt;
+    }
+    if (cl.matches && !cl.autoplay) {
+        error = "option '--matches' needs '--autoplay'";
         return std::nullopt;
     }
     if (cl.screenshot && (cl.seconds || cl.frames)) {

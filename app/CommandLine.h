@@ -27,6 +27,8 @@ struct CommandLine {
     std::optional<FrameSize> size;          // screenshot size, or the window's size
     std::optional<std::string> font;        // font file in place of the one found on the system
     int fps = 60;                           // frames a second of the headless virtual clock
+    bool autoplay = false;                  // the player's seat plays itself, headless only
+    std::optional<int> matches;             // matches the autoplay plays before it exits
     bool trace = false;                     // print every deal, card, pass and round
     bool sound = false;                     // headless: play on the audio device all the same
     bool help = false;

@@ -17,6 +17,7 @@
 #include "game/TableTrace.h"
 #include "localization/LocalizationManager.h"
 #include "scenes/Scenes.h"
+#include "screens/AutoPlayer.h"
 
 using namespace tessel;
 
@@ -74,6 +75,16 @@ int Run(int argc, char** argv) {
     cardrow::AudioOutput audio(window || cl->sound ? cardrow::AudioDevice::Default
                                                    : cardrow::AudioDevice::None);
 
+    // The player's seat plays itself through the pointer, fed before every frame like a mouse.
+    std::unique_ptr<AutoPlayer> autoplay;
+    if (cl->autoplay) {
+        autoplay = std::make_unique<AutoPlayer>(cl->matches.value_or(1));
+        autoplay->onMatch = [](int number, const AutoPlayer::MatchResult& result) {
+            std::printf("%s\n", AutoPlayer::MatchLine(number, result).c_str());
+            std::fflush(stdout);
+        };
+    }
+
     EngineOptions options;
     options.clock = window ? ClockKind::Real : ClockKind::Fixed;
     options.fixedStep = 1.0 / cl->fps;
@@ -81,6 +92,14 @@ int Run(int argc, char** argv) {
     RegisterScenes();
     // The import of an earlier installation's database runs before the stores open their files.
     SceneManager::LoadScene("Import");
+    if (autoplay) {
+        engine.SetInputHook([&autoplay] {
+            autoplay->BeforeFrame();
+            if (autoplay->finished()) {
+                Application::Quit();
+            }
+        });
+    }
 
     int code = 0;
     if (window) {
@@ -96,9 +115,18 @@ int Run(int argc, char** argv) {
             engine.Step();
         }
     }
+    engine.SetInputHook(nullptr);
     engine.NotifyQuit();
     if (code != 0) {
         return Fail(error);
+    }
+    if (autoplay && !autoplay->error().empty()) {
+        return Fail("autoplay stopped: " + autoplay->error());
+    }
+    if (autoplay && autoplay->finished()) {
+        for (const std::string& line : AutoPlayer::SummaryLines(autoplay->results())) {
+            std::printf("%s\n", line.c_str());
+        }
     }
     return 0;
 }

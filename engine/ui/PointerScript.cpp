@@ -88,6 +88,10 @@ void PointerScript::Clear() {
 }
 
 Vector2 PointerScript::ScreenCentre(const RectTransform& rect) {
+    return ScreenPoint(rect, {0.5f, 0.5f});
+}
+
+Vector2 PointerScript::ScreenPoint(const RectTransform& rect, Vector2 fractions) {
     const Camera* camera = nullptr;
     for (const Object* o = &rect.gameObject(); o != nullptr; o = o->parentObject()) {
         if (Canvas* c = o->GetComponent<Canvas>(); c != nullptr && c->enabled()) {
@@ -95,8 +99,9 @@ Vector2 PointerScript::ScreenCentre(const RectTransform& rect) {
             break;
         }
     }
-    auto corners = RectTransformUtility::ScreenCorners(rect, camera);
-    return (corners[0] + corners[2]) * 0.5f;
+    // Bottom-left, top-left, top-right, bottom-right.
+    auto c = RectTransformUtility::ScreenCorners(rect, camera);
+    return c[0] + (c[3] - c[0]) * fractions.x + (c[1] - c[0]) * fractions.y;
 }
 
 }  // namespace tessel

@@ -43,6 +43,9 @@ public:
 
     // The centre of a rectangle as its canvas draws it on the screen: where a player aims at it.
     static Vector2 ScreenCentre(const RectTransform& rect);
+    // The point at fractions (0 to 1 from the left, 0 to 1 from the bottom) of a rectangle as drawn,
+    // rotation and scale included.
+    static Vector2 ScreenPoint(const RectTransform& rect, Vector2 fractions);
 
 private:
     struct Sample {

@@ -44,6 +44,12 @@ TEST(CommandLineTest, EachOptionSetsItsField) {
         {"screenshot",
          {"--headless", "--screenshot", "a.png", "--at", "1"},
          [](const CommandLine& cl) { return cl.screenshot == "a.png" && cl.at == 1.0; }},
+        {"autoplay",
+         {"--headless", "--autoplay", "--matches", "20", "--trace"},
+         [](const CommandLine& cl) { return cl.autoplay && cl.matches == 20 && cl.trace; }},
+        {"autoplay_screenshot",
+         {"--headless", "--autoplay", "--screenshot", "a.png", "--at", "20"},
+         [](const CommandLine& cl) { return cl.autoplay && cl.screenshot == "a.png" && !cl.matches; }},
         // A later value wins, as on most command lines.
         {"repeated", {"--fps", "30", "--fps", "50"}, [](const CommandLine& cl) { return cl.fps == 50; }},
     };
@@ -62,7 +68,9 @@ TEST(CommandLineTest, RefusalsNameTheOptionAndWhatItNeeds) {
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
-        {{"--autoplay"}, "option '--autoplay' is not available yet"},
+        {{"--autoplay"}, "option '--autoplay' needs '--headless'"},
+        {{"--headless", "--matches", "3"}, "option '--matches' needs '--autoplay'"},
+        {{"--headless", "--autoplay", "--matches", "0"}, "option '--matches' needs a whole number, not '0'"},
         {{"--seconds"}, "option '--seconds' needs a value"},
         {{"--seconds", "-1"}, "option '--seconds' needs a number of seconds, not '-1'"},
         {{"--seconds", "inf"}, "option '--seconds' needs a number of seconds, not 'inf'"},

@@ -1,0 +1,243 @@
+#include "screens/AutoPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "game/CardController.h"
+#include "game/CellController.h"
+#include "game/GameManager.h"
+#include "screens/GameOverController.h"
+#include "screens/MainMenuController.h"
+#include "screens/RoundOverController.h"
+
+using tessel::Object;
+using tessel::PointerScript;
+using tessel::RectTransform;
+using tessel::Vector2;
+
+namespace {
+
+constexpr double kThinkSeconds = 0.4;  // before a press on a window's control
+constexpr double kDragSeconds = 0.3;
+constexpr int kMostFailedDrops = 5;
+
+RectTransform& Rect(const Object& object) {
+    return static_cast<RectTransform&>(object.transform());
+}
+
+template <typename T>
+T* Alive() {
+    return Object::FindObjectOfType<T>();
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(int matches, double stallSeconds) : matches_(matches), stallSeconds_(stallSeconds) {}
+
+int AutoPlayer::Frames(double seconds) {
+    const double step =
+        tessel::Time::unscaledDeltaTime() > 0 ? tessel::Time::unscaledDeltaTime() : 1.0 / 60.0;
+    return std::max(1, static_cast<int>(seconds / step + 0.5));
+}
+
+void AutoPlayer::Progress() {
+    lastProgress_ = tessel::Time::unscaledTimeAsDouble();
+}
+
+void AutoPlayer::Fail(const std::string& why) {
+    error_ = why;
+    finished_ = true;
+}
+
+void AutoPlayer::BeforeFrame() {
+    if (finished_) {
+        return;
+    }
+    if (!pointer_.busy()) {
+        if (!TapWhenDue() && tessel::SceneManager::GetSceneByName("LoadingScene") == nullptr) {
+            LookAtMenu();
+            LookAtTable();
+        }
+        if (!finished_ && tessel::Time::unscaledTimeAsDouble() - lastProgress_ > stallSeconds_) {
+            Fail("the game made no progress for " + std::to_string(static_cast<int>(stallSeconds_)) +
+                 " s of game time");
+        }
+    }
+    pointer_.Feed();
+}
+
+void AutoPlayer::TapOn(const std::string& objectName) {
+    // Aimed when the time comes, once the window has settled where it shows its controls.
+    tapTarget_ = objectName;
+    tapAt_ = tessel::Time::unscaledTimeAsDouble() + kThinkSeconds;
+}
+
+bool AutoPlayer::TapWhenDue() {
+    if (tapTarget_.empty()) {
+        return false;
+    }
+    if (tessel::Time::unscaledTimeAsDouble() < tapAt_) {
+        return true;
+    }
+    Object* object = Object::Find(tapTarget_);
+    if (object == nullptr) {
+        Fail("no control '" + tapTarget_ + "' to press");
+        return true;
+    }
+    tapTarget_.clear();
+    pointer_.Tap(PointerScript::ScreenCentre(Rect(*object)));
+    return true;
+}
+
+void AutoPlayer::LookAtMenu() {
+    MainMenuController* menu = Alive<MainMenuController>();
+    if (menu == nullptr || pressedMenu_.get() == menu) {
+        return;
+    }
+    pressedMenu_ = menu;
+    Progress();
+    TapOn("PlayButton");
+}
+
+void AutoPlayer::LookAtTable() {
+    GameManager* table = Alive<GameManager>();
+    if (table == nullptr) {
+        return;
+    }
+    if (GameOverController* over = Alive<GameOverController>();
+        over != nullptr && endedMatch_.get() != over) {
+        endedMatch_ = over;
+        Progress();
+        MatchResult result;
+        result.seats = table->totalPlayersInGame;
+        result.rounds = table->roundNumber;
+        result.balances = table->playerBanks;
+        result.winner = table->playerGameDatas.empty() ? 0 : table->playerGameDatas.front().id + 1;
+        results_.push_back(result);
+        if (onMatch) {
+            onMatch(static_cast<int>(results_.size()), result);
+        }
+        if (static_cast<int>(results_.size()) >= matches_) {
+            finished_ = true;
+            return;
+        }
+        TapOn("MenuButton");
+        return;
+    }
+    if (RoundOverController* round = Alive<RoundOverController>();
+        round != nullptr && continuedRound_.get() != round) {
+        continuedRound_ = round;
+        Progress();
+        TapOn("ContinueButton");
+        return;
+    }
+    PlayHumanTurn();
+}
+
+bool AutoPlayer::PlayHumanTurn() {
+    GameManager& table = *Alive<GameManager>();
+    const bool waiting = table.whatPlayerIsMakingTurn == 1 && table.yourTurn &&
+                         table.yourTurn->activeSelf() && !table.isAnimated && !table.draggedCard &&
+                         Alive<RoundOverController>() == nullptr && table.DoesPlayerHaveTurns();
+    if (!waiting) {
+        return false;
+    }
+    CardController* card = table.GetCardForNextTurn();
+    CellController* cell = card != nullptr ? card->FindCellForCard() : nullptr;
+    if (card == nullptr || cell == nullptr) {
+        return false;
+    }
+    // The same card again: the last drop flew back.
+    if (draggedCard_.get() == card && card->status == Status::onHands) {
+        if (++failedDrops_ >= kMostFailedDrops) {
+            Fail("the card " + card->gameObject().name + " flew back " + std::to_string(failedDrops_) +
+                 " times");
+            return false;
+        }
+    } else {
+        failedDrops_ = 0;
+    }
+    Vector2 press;
+    if (!VisiblePoint(*card, press)) {
+        Fail("the card " + card->gameObject().name + " is nowhere to be pressed");
+        return false;
+    }
+    draggedCard_ = card;
+    Progress();
+    // The card keeps its offset from the pointer, so the pointer aims that far from the cell's centre.
+    const Vector2 cardCentre = PointerScript::ScreenCentre(Rect(card->gameObject()));
+    const Vector2 target = PointerScript::ScreenCentre(Rect(cell->gameObject())) + (press - cardCentre);
+    pointer_.Press(press);
+    pointer_.DragTo(target, std::max(3, Frames(kDragSeconds)));
+    pointer_.Release();
+    return true;
+}
+
+bool AutoPlayer::VisiblePoint(const CardController& card, Vector2& point) {
+    const auto& rect = Rect(card.gameObject());
+    // From the middle outwards to either side, as a player aims at the visible strip of a card that
+    // its neighbour partly covers.
+    const float across[] = {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f, 0.12f, 0.88f, 0.05f, 0.95f};
+    for (float v : {0.5f, 0.75f, 0.25f}) {
+        for (float u : across) {
+            const Vector2 p = PointerScript::ScreenPoint(rect, {u, v});
+            const auto hits = tessel::EventSystem::RaycastAll(p);
+            if (hits.empty()) {
+                continue;
+            }
+            for (const Object* o = hits.front().gameObject.get(); o != nullptr; o = o->parentObject()) {
+                if (o == &card.gameObject()) {
+                    point = p;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+std::string AutoPlayer::MatchLine(int number, const MatchResult& result) {
+    std::string line = "match " + std::to_string(number) + " seats " + std::to_string(result.seats) +
+                       " rounds " + std::to_string(result.rounds) + " balances";
+    for (int32_t balance : result.balances) {
+        line += " " + std::to_string(balance);
+    }
+    return line + " winner " + std::to_string(result.winner);
+}
+
+std::vector<std::string> AutoPlayer::SummaryLines(const std::vector<MatchResult>& results) {
+    struct Seat {
+        int matches = 0;
+        int won = 0;
+        double balances = 0;
+    };
+    std::map<int, Seat> seats;
+    double rounds = 0;
+    for (const MatchResult& r : results) {
+        rounds += r.rounds;
+        for (std::size_t i = 0; i < r.balances.size(); ++i) {
+            Seat& s = seats[static_cast<int>(i) + 1];
+            ++s.matches;
+            s.balances += r.balances[i];
+            s.won += r.winner == static_cast<int32_t>(i) + 1 ? 1 : 0;
+        }
+    }
+    auto fixed = [](double v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f", v);
+        return std::string(text);
+    };
+    std::vector<std::string> lines;
+    for (const auto& [seat, s] : seats) {
+        lines.push_back("summary seat " + std::to_string(seat) + " won " + std::to_string(s.won) + " of " +
+                        std::to_string(s.matches) + " mean balance " + fixed(s.balances / s.matches));
+    }
+    lines.push_back("summary mean rounds " + fixed(results.empty() ? 0.0 : rounds / results.size()));
+    return lines;
+}
