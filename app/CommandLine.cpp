@@ -147,6 +147,9 @@ const std::vector<Option>& Options() {
               "language of the texts instead of the device's"),
         Value("--font", "FILE", &CommandLine::font, Text("a font file"),
               "TrueType font instead of $CARDROW_FONT or DejaVu Sans from the system"),
+        Switch("--verbose", "", &CommandLine::verbose,
+               "show every log line on the terminal, not only warnings and errors\n"
+               "(the log file in the data folder always has every line)"),
         Switch("--help", "-h", &CommandLine::help, "show this help and exit"),
     };
     return options;

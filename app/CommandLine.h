@@ -31,6 +31,7 @@ struct CommandLine {
     std::optional<int> matches;             // matches the autoplay plays before it exits
     bool trace = false;                     // print every deal, card, pass and round
     bool sound = false;                     // headless: play on the audio device all the same
+    bool verbose = false;                   // information lines on the terminal too
     bool help = false;
 };
 

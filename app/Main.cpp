@@ -51,6 +51,10 @@ int Run(int argc, char** argv) {
     if (cl->lang) {
         LocalizationManager::SetDeviceLanguageOverride(*cl->lang);
     }
+    if (cl->verbose) {
+        Debug::ClearSinks();
+        Debug::AddSink(std::make_shared<StderrSink>(LogLevel::Info));
+    }
     auto fileSink = std::make_shared<FileSink>(Application::persistentDataPath() + "/cardrow.log");
     if (fileSink->IsOpen()) {
         Debug::AddSink(fileSink);

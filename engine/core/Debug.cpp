@@ -1,7 +1,11 @@
 #include "engine/core/Debug.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace tessel {
 
@@ -31,16 +35,67 @@ const char* LogLevelName(LogLevel level) {
     return "info";
 }
 
-void StderrSink::Write(LogLevel level, std::string_view message) {
-    if (level == LogLevel::Info) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-    } else {
-        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
-                     message.data());
+namespace {
+
+// The tags a log line may carry and what a terminal shows for each.
+struct RichTag {
+    std::string_view tag;
+    const char* terminal;
+};
+constexpr RichTag kRichTags[] = {{"<b>", "\033[1m"}, {"</b>", "\033[22m"}};
+
+std::string Rendered(std::string_view message, bool bold) {
+    std::string out;
+    out.reserve(message.size());
+    for (std::size_t i = 0; i < message.size();) {
+        const RichTag* found = nullptr;
+        for (const RichTag& t : kRichTags) {
+            if (message.substr(i, t.tag.size()) == t.tag) {
+                found = &t;
+                break;
+            }
+        }
+        if (found == nullptr) {
+            out.push_back(message[i++]);
+            continue;
+        }
+        if (bold) {
+            out += found->terminal;
+        }
+        i += found->tag.size();
     }
+    return out;
 }
 
-FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+}  // namespace
+
+std::string WithoutRichText(std::string_view message) {
+    return Rendered(message, false);
+}
+
+StderrSink::StderrSink(LogLevel least, TagStyle tagStyle, std::FILE* stream)
+    : least_(least),
+      bold_(tagStyle == TagStyle::TerminalBold ||
+            (tagStyle == TagStyle::Auto && isatty(fileno(stream)) == 1)),
+      stream_(stream) {}
+
+void StderrSink::Write(LogLevel level, std::string_view message) {
+    if (level < least_) {
+        return;
+    }
+    std::string line = level == LogLevel::Info ? "" : std::string("[") + LogLevelName(level) + "] ";
+    line += Rendered(message, bold_);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stream_);
+}
+
+FileSink::FileSink(const std::string& path, std::size_t maxBytes) : maxBytes_(maxBytes) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        std::filesystem::rename(path, path + ".1", error);
+    }
+    file_ = std::fopen(path.c_str(), "w");
+}
 
 FileSink::~FileSink() {
     if (file_ != nullptr) {
@@ -49,10 +104,18 @@ FileSink::~FileSink() {
 }
 
 void FileSink::Write(LogLevel level, std::string_view message) {
-    if (file_ == nullptr) {
+    if (file_ == nullptr || written_ >= maxBytes_) {
         return;
     }
-    std::fprintf(file_, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+    std::string line = std::string("[") + LogLevelName(level) + "] " + WithoutRichText(message) + "\n";
+    if (written_ + line.size() > maxBytes_) {
+        line = "[warning] The log reached its limit of " + std::to_string(maxBytes_) +
+               " bytes; the rest of this run is not written\n";
+        written_ = maxBytes_;
+    } else {
+        written_ += line.size();
+    }
+    std::fwrite(line.data(), 1, line.size(), file_);
     std::fflush(file_);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,29 +23,56 @@ public:
     virtual void Write(LogLevel level, std::string_view message) = 0;
 };
 
-class StderrSink : public LogSink {
-public:
-    void Write(LogLevel level, std::string_view message) override;
+// How a sink shows the rich-text tags of a line (<b>...</b>).
+enum class TagStyle {
+    Strip,         // the plain text
+    TerminalBold,  // bold through terminal escape codes
+    Auto,          // bold when the stream is a terminal, else stripped
 };
 
-// Appends to a file; the file is opened once and flushed after every line.
+// Writes lines of at least a level to a stream, standard error unless told otherwise. Information
+// lines go bare; warnings and errors carry their level.
+class StderrSink : public LogSink {
+public:
+    explicit StderrSink(LogLevel least = LogLevel::Warning, TagStyle tagStyle = TagStyle::Auto,
+                        std::FILE* stream = stderr);
+    void Write(LogLevel level, std::string_view message) override;
+
+private:
+    LogLevel least_;
+    bool bold_;
+    std::FILE* stream_;
+};
+
+// The log file of one run: a file already at the path is kept as PATH.1 (replacing an older one)
+// and a fresh file is started. Lines are plain text, flushed one by one; once maxBytes have been
+// written a last line says so and the rest of the run is not written.
 class FileSink : public LogSink {
 public:
-    explicit FileSink(const std::string& path);
+    static constexpr std::size_t kDefaultMaxBytes = 8u << 20;
+
+    explicit FileSink(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes);
     ~FileSink() override;
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
     bool IsOpen() const { return file_ != nullptr; }
     void Write(LogLevel level, std::string_view message) override;
 
 private:
     std::FILE* file_ = nullptr;
+    std::size_t maxBytes_;
+    std::size_t written_ = 0;
 };
+
+// The line without its rich-text tags.
+std::string WithoutRichText(std::string_view message);
 
 struct LogEntry {
     LogLevel level;
     std::string message;
 };
 
-// Keeps every line in memory; tests read it.
+// Keeps every line in memory as it was written, tags included; tests read it.
 class CaptureSink : public LogSink {
 public:
     void Write(LogLevel level, std::string_view message) override;

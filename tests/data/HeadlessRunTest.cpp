@@ -105,7 +105,8 @@ TEST(HeadlessRunTest, EmptyDataFolderGetsACompleteMetricsFileThatASecondRunLeave
     EXPECT_EQ(log.find("Exception in Awake of 'Metrics'"), std::string::npos) << log;
 
     const auto before = Dump(metrics);
-    const auto filesBefore = FileNames(folder.path());
+    auto filesBefore = FileNames(folder.path());
+    filesBefore.insert("cardrow.log.1");  // the first run's log, kept aside by the second
 
     ASSERT_EQ(RunHeadless(folder.path()), 0);
 
