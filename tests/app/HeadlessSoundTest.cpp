@@ -22,7 +22,8 @@ TEST(HeadlessSound, SilentUnlessAskedAndSilentWithoutADevice) {
     };
     const Case cases[] = {
         {"headless", {}, "disk", false, nullptr},
-        {"asked for sound", {"--sound"}, "disk", true, "Audio on the 'disk' driver"},
+        // The driver line is information: on the terminal only with --verbose.
+        {"asked for sound", {"--sound", "--verbose"}, "disk", true, "Audio on the 'disk' driver"},
         {"no such device", {"--sound"}, "no-such-driver", false, "No audio device, the game runs silent"},
     };
     for (const Case& c : cases) {
