@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/LiveRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Screen.h"
@@ -10,8 +11,8 @@ namespace tessel {
 
 namespace {
 
-std::vector<Ref<Camera>>& Registry() {
-    static std::vector<Ref<Camera>> cameras;
+LiveRegistry<Camera>& Registry() {
+    static LiveRegistry<Camera> cameras;
     return cameras;
 }
 
@@ -31,23 +32,15 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out;
-    for (const auto& ref : Registry()) {
-        if (Camera* c = ref.get(); c != nullptr && c->isActiveAndEnabled()) {
-            out.push_back(c);
-        }
-    }
-    return out;
+    return Registry().Live();
 }
 
 void Camera::OnEnable() {
-    auto& cameras = Registry();
-    std::erase_if(cameras, [this](const Ref<Camera>& ref) { return !ref || ref.get() == this; });
-    cameras.emplace_back(this);
+    Registry().Add(*this);
 }
 
 void Camera::OnDisable() {
-    std::erase_if(Registry(), [this](const Ref<Camera>& ref) { return !ref || ref.get() == this; });
+    Registry().Remove(*this);
 }
 
 int Camera::pixelWidth() const {

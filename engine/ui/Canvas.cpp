@@ -5,6 +5,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/core/LiveRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Camera.h"
@@ -16,8 +17,8 @@ namespace tessel {
 
 namespace {
 
-std::vector<Ref<Canvas>>& Registry() {
-    static std::vector<Ref<Canvas>> canvases;
+LiveRegistry<Canvas>& Registry() {
+    static LiveRegistry<Canvas> canvases;
     return canvases;
 }
 
@@ -34,14 +35,12 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    auto& canvases = Registry();
-    std::erase_if(canvases, [this](const Ref<Canvas>& ref) { return !ref || ref.get() == this; });
-    canvases.emplace_back(this);
+    Registry().Add(*this);
     UpdatePlacement();
 }
 
 void Canvas::OnDisable() {
-    std::erase_if(Registry(), [this](const Ref<Canvas>& ref) { return !ref || ref.get() == this; });
+    Registry().Remove(*this);
 }
 
 void Canvas::LateUpdate() {
@@ -177,13 +176,7 @@ void Canvas::UpdatePlacement() {
 }
 
 std::vector<Canvas*> Canvas::allCanvases() {
-    std::vector<Canvas*> out;
-    for (const auto& ref : Registry()) {
-        if (Canvas* c = ref.get(); c != nullptr && c->isActiveAndEnabled()) {
-            out.push_back(c);
-        }
-    }
-    return out;
+    return Registry().Live();
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "engine/core/LiveRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Camera.h"
@@ -40,8 +41,8 @@ std::deque<PendingSample>& Pending() {
     return samples;
 }
 
-std::vector<Ref<EventSystem>>& Registry() {
-    static std::vector<Ref<EventSystem>> systems;
+LiveRegistry<EventSystem>& Registry() {
+    static LiveRegistry<EventSystem> systems;
     return systems;
 }
 
@@ -74,13 +75,8 @@ void CollectTargets(Object& object, Canvas& root, Camera* camera, Vector2 screen
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    auto& systems = Registry();
-    for (auto it = systems.rbegin(); it != systems.rend(); ++it) {
-        if (EventSystem* e = it->get(); e != nullptr && e->isActiveAndEnabled()) {
-            return e;
-        }
-    }
-    return nullptr;
+    const std::vector<EventSystem*> systems = Registry().Live();
+    return systems.empty() ? nullptr : systems.back();
 }
 
 void EventSystem::InjectPointer(Vector2 screenPosition, PointerButtonState state) {
@@ -108,16 +104,16 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
 
 void EventSystem::OnEnable() {
     auto& systems = Registry();
-    std::erase_if(systems, [this](const Ref<EventSystem>& ref) { return !ref || ref.get() == this; });
-    if (systems.empty()) {
+    systems.Remove(*this);
+    if (systems.Empty()) {
         // Samples queued while no event system was there belong to no one.
         Pending().clear();
     }
-    systems.emplace_back(this);
+    systems.Add(*this);
 }
 
 void EventSystem::OnDisable() {
-    std::erase_if(Registry(), [this](const Ref<EventSystem>& ref) { return !ref || ref.get() == this; });
+    Registry().Remove(*this);
     ClearPointer();
 }
 

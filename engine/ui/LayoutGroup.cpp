@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/LiveRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 
@@ -10,8 +11,8 @@ namespace tessel {
 
 namespace {
 
-std::vector<Ref<LayoutGroup>>& Registry() {
-    static std::vector<Ref<LayoutGroup>> groups;
+LiveRegistry<LayoutGroup>& Registry() {
+    static LiveRegistry<LayoutGroup> groups;
     return groups;
 }
 
@@ -32,14 +33,12 @@ void LayoutGroup::Awake() {
 }
 
 void LayoutGroup::OnEnable() {
-    auto& groups = Registry();
-    std::erase_if(groups, [this](const Ref<LayoutGroup>& ref) { return !ref || ref.get() == this; });
-    groups.emplace_back(this);
+    Registry().Add(*this);
     laidOut_ = false;
 }
 
 void LayoutGroup::OnDisable() {
-    std::erase_if(Registry(), [this](const Ref<LayoutGroup>& ref) { return !ref || ref.get() == this; });
+    Registry().Remove(*this);
 }
 
 void LayoutGroup::LateUpdate() {
@@ -97,12 +96,7 @@ void LayoutGroup::LayoutIfChanged() {
 }
 
 void LayoutGroup::UpdateAll() {
-    std::vector<LayoutGroup*> groups;
-    for (const auto& ref : Registry()) {
-        if (LayoutGroup* g = ref.get(); g != nullptr && g->isActiveAndEnabled()) {
-            groups.push_back(g);
-        }
-    }
+    std::vector<LayoutGroup*> groups = Registry().Live();
     std::stable_sort(groups.begin(), groups.end(), [](const LayoutGroup* a, const LayoutGroup* b) {
         return Depth(a->gameObject()) < Depth(b->gameObject());
     });
