@@ -6,17 +6,17 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "scenes/ButtonAnimations.h"
+#include "support/UiFixture.h"
 #include "ui/ButtonAdvanced.h"
 #include "ui/DraggHandler.h"
-#include "ui/UiTestFixture.h"
 
 using namespace tessel;
 
 namespace {
 
-class ButtonAdvancedTest : public ui_tests::UiTestFixture {
+class ButtonAdvancedTest : public testing_support::UiFixture {
 protected:
-    ButtonAdvancedTest() {
+    ButtonAdvancedTest() : UiFixture(testing_support::UiStart::OverlayAndEventSystem) {
         RegisterButtonAnimations();
         Image& image = ImageAt("Play", centre, {200, 100});
         button = &image.gameObject().AddComponent<ButtonAdvanced>();

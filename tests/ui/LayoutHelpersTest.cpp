@@ -5,19 +5,21 @@
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/scene/Sprite.h"
+#include "support/UiFixture.h"
 #include "ui/DestroyMe.h"
 #include "ui/ImageScaler.h"
 #include "ui/Size2D.h"
 #include "ui/SliderFixer.h"
 #include "ui/SpritesCollection.h"
-#include "ui/UiTestFixture.h"
 
 using namespace tessel;
 
 namespace {
 
-class LayoutHelpers : public ui_tests::UiTestFixture {
+class LayoutHelpers : public testing_support::UiFixture {
 protected:
+    LayoutHelpers() : UiFixture(testing_support::UiStart::OverlayAndEventSystem) {}
+
     static std::shared_ptr<Sprite> Named(const char* name) {
         auto s = std::make_shared<Sprite>();
         s->name = name;

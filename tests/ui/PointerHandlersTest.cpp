@@ -4,17 +4,20 @@
 #include <vector>
 
 #include "engine/ui/CanvasGroup.h"
+#include "support/UiFixture.h"
 #include "ui/ClickHandler.h"
 #include "ui/DraggHandler.h"
 #include "ui/Draggable.h"
 #include "ui/DropHandler.h"
-#include "ui/UiTestFixture.h"
 
 using namespace tessel;
 
 namespace {
 
-class PointerHandlers : public ui_tests::UiTestFixture {};
+class PointerHandlers : public testing_support::UiFixture {
+protected:
+    PointerHandlers() : UiFixture(testing_support::UiStart::OverlayAndEventSystem) {}
+};
 
 // A draggable card carrying a click and a drag handler over the screen, and a drop zone beside it.
 class HandledCardAndZone : public PointerHandlers {

@@ -13,9 +13,9 @@
 #include "frame/G.h"
 #include "frame/Global.h"
 #include "scenes/WindowAnimations.h"
+#include "support/UiFixture.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGUI.h"
-#include "ui/UiTestFixture.h"
 
 using namespace tessel;
 
@@ -24,9 +24,9 @@ namespace {
 // A window's own controller, as the game's windows derive theirs.
 class RoundOverWindow : public PopupController {};
 
-class PopupTest : public ui_tests::UiTestFixture {
+class PopupTest : public testing_support::UiFixture {
 protected:
-    PopupTest() {
+    PopupTest() : UiFixture(testing_support::UiStart::OverlayAndEventSystem) {
         Object& factoryObject = Object::CreateUI("Popups", &canvas->transform());
         Object& windows = Object::CreateUI("Windows", &factoryObject.transform());
         factory = &factoryObject.AddComponent<PopupGUI>();

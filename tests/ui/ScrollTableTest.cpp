@@ -7,18 +7,18 @@
 
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Sprite.h"
+#include "support/UiFixture.h"
 #include "ui/ClickHandler.h"
 #include "ui/ScrollTable.h"
-#include "ui/UiTestFixture.h"
 
 using namespace tessel;
 
 namespace {
 
 // A 400 × 300 table in the middle of the screen whose content hangs from the table's top edge.
-class ScrollTableTest : public ui_tests::UiTestFixture {
+class ScrollTableTest : public testing_support::UiFixture {
 protected:
-    ScrollTableTest() {
+    ScrollTableTest() : UiFixture(testing_support::UiStart::OverlayAndEventSystem) {
         Object& tableObject = Object::CreateUI("Table", &canvas->transform());
         Rect(tableObject).Place({0.5f, 0.5f}, {400, 300}, {0, 0});
         Object& contentObject = Object::CreateUI("Content", &tableObject.transform());

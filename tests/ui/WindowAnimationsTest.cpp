@@ -8,17 +8,19 @@
 #include "scenes/ButtonAnimations.h"
 #include "scenes/Scenes.h"
 #include "scenes/WindowAnimations.h"
+#include "support/UiFixture.h"
 #include "ui/ButtonAdvanced.h"
 #include "ui/PopupAnimationType.h"
 #include "ui/PopupController.h"
-#include "ui/UiTestFixture.h"
 
 using namespace tessel;
 
 namespace {
 
-class WindowAnimationsTest : public ui_tests::UiTestFixture {
+class WindowAnimationsTest : public testing_support::UiFixture {
 protected:
+    WindowAnimationsTest() : UiFixture(testing_support::UiStart::OverlayAndEventSystem) {}
+
     // A window root at rest: full size, opaque, centred.
     Animator& Window(std::shared_ptr<AnimatorController> controller) {
         Object& o = Object::CreateUI("Window", &canvas->transform());

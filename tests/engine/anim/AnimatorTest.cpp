@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace tessel::testing {
 namespace {
@@ -15,7 +15,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // A window with a panel, a title and a badge, and a controller with a show, a hide, a loop and an
 // idle state.
-class AnimatorTest : public UiFixture {
+class AnimatorTest : public testing_support::UiFixture {
 protected:
     AnimatorTest() {
         canvas = &MakeCanvas();
@@ -113,7 +113,7 @@ TEST_F(AnimatorTest, LoopingStatesWrapAndOtherStatesHoldTheirEnd) {
 }
 
 TEST_F(AnimatorTest, PlayRunsFromTheStartWithTheFrameClock) {
-    engine.Step();
+    engine->Step();
     EXPECT_EQ(animator->GetCurrentStateName(), "Idle");
     animator->Play("Show");
     EXPECT_EQ(animator->GetCurrentStateName(), "Show");
@@ -121,7 +121,7 @@ TEST_F(AnimatorTest, PlayRunsFromTheStartWithTheFrameClock) {
     EXPECT_NEAR(Scale().x, 0.5f, 1e-5);  // the first values are written at once
     EXPECT_NEAR(group->alpha, 0.0f, 1e-5);
 
-    engine.RunFrames(6);
+    engine->RunFrames(6);
     EXPECT_NEAR(animator->stateTime(), 6 * kFrame, 1e-5);
     EXPECT_NEAR(group->alpha, 0.5f, 1e-4);
     EXPECT_NEAR(animator->normalizedTime(), 0.25f, 1e-4);
@@ -135,7 +135,7 @@ TEST_F(AnimatorTest, PlayRunsFromTheStartWithTheFrameClock) {
     EXPECT_NEAR(group->alpha, 0.0f, 1e-5);
     EXPECT_FLOAT_EQ(animator->stateTime(), 0);
 
-    engine.RunSeconds(1.0);
+    engine->RunSeconds(1.0);
     EXPECT_FALSE(animator->IsPlaying());
     EXPECT_FLOAT_EQ(animator->normalizedTime(), 1.0f);
     EXPECT_NEAR(Scale().x, 1.2f, 1e-5);
@@ -143,7 +143,7 @@ TEST_F(AnimatorTest, PlayRunsFromTheStartWithTheFrameClock) {
 
     // A finished state leaves the properties to others.
     window->transform().SetLocalScale({3, 3, 3});
-    engine.Step();
+    engine->Step();
     EXPECT_FLOAT_EQ(Scale().x, 3);
 }
 
@@ -158,10 +158,10 @@ TEST_F(AnimatorTest, PlayingFromAnUpdateDoesNotAdvanceThatFrame) {
         }
     };
     Object::Create("Starter").AddComponent<Starter>().target = animator;
-    engine.RunFrames(3);
+    engine->RunFrames(3);
     EXPECT_FLOAT_EQ(animator->stateTime(), 0);
     EXPECT_FLOAT_EQ(group->alpha, 1);
-    engine.RunFrames(15);
+    engine->RunFrames(15);
     EXPECT_NEAR(animator->stateTime(), 0.25f, 1e-5);
     EXPECT_NEAR(group->alpha, 0.5f, 1e-4);
 }
@@ -170,17 +170,17 @@ TEST_F(AnimatorTest, SpeedsAndTheClockScaleTheStateTime) {
     controller->states[3].speed = 4.0f;
     animator->speed = 0.5f;
     animator->Play("Pulse");
-    engine.RunFrames(40);  // 2/3 s at double speed: 4/3 s into a 0.5 s loop
+    engine->RunFrames(40);  // 2/3 s at double speed: 4/3 s into a 0.5 s loop
     EXPECT_NEAR(animator->stateTime(), 4.0f / 3.0f, 1e-4);
     EXPECT_NEAR(animator->normalizedTime(), 8.0f / 3.0f, 1e-3);
     EXPECT_NEAR(image->color.r, 1.0f / 3.0f, 1e-3);
     EXPECT_TRUE(animator->IsPlaying());
 
     Time::SetTimeScale(0);
-    engine.RunFrames(10);
+    engine->RunFrames(10);
     EXPECT_NEAR(animator->stateTime(), 4.0f / 3.0f, 1e-4);
     animator->updateMode = AnimatorUpdateMode::UnscaledTime;
-    engine.RunFrames(15);
+    engine->RunFrames(15);
     EXPECT_NEAR(animator->stateTime(), 4.0f / 3.0f + 0.5f, 1e-4);
     Time::SetTimeScale(1);
 }
@@ -191,9 +191,9 @@ TEST_F(AnimatorTest, RebindRestoresTheValuesRecordedAtTheFirstBinding) {
     const Color titleColor = title->color;
     const float angle = Angle();
     animator->Play("Show");
-    engine.RunFrames(10);
+    engine->RunFrames(10);
     animator->Play("Pulse");
-    engine.RunFrames(10);
+    engine->RunFrames(10);
     ASSERT_NE(image->color, Color::white());
 
     animator->Rebind();
@@ -207,7 +207,7 @@ TEST_F(AnimatorTest, RebindRestoresTheValuesRecordedAtTheFirstBinding) {
 
     // The defaults are still the first ones after a second round.
     animator->Play("Show");
-    engine.RunFrames(5);
+    engine->RunFrames(5);
     animator->Rebind();
     EXPECT_EQ(Scale(), scale);
     EXPECT_FLOAT_EQ(group->alpha, alpha);
@@ -228,10 +228,10 @@ TEST_F(AnimatorTest, StatesHoldWhatOtherStatesDriveAtTheDefaults) {
 
 TEST_F(AnimatorTest, StopPlaybackFreezesTheState) {
     animator->Play("Show");
-    engine.RunFrames(6);
+    engine->RunFrames(6);
     animator->StopPlayback();
     float frozen = group->alpha;
-    engine.RunFrames(6);
+    engine->RunFrames(6);
     EXPECT_FLOAT_EQ(group->alpha, frozen);
     EXPECT_FALSE(animator->IsPlaying());
     EXPECT_EQ(animator->GetCurrentStateName(), "Show");
@@ -239,7 +239,7 @@ TEST_F(AnimatorTest, StopPlaybackFreezesTheState) {
 
 TEST_F(AnimatorTest, AnUnknownStateWarnsAndChangesNothing) {
     animator->Play("Show");
-    engine.RunFrames(3);
+    engine->RunFrames(3);
     animator->Play("Missing");
     EXPECT_TRUE(log->Contains("no state named 'Missing'"));
     EXPECT_EQ(animator->GetCurrentStateName(), "Show");
@@ -255,12 +255,12 @@ TEST_F(AnimatorTest, TheDefaultStateStartsWithTheAnimator) {
     Image& icon = MakeImage(panel.transform(), "Icon", {0, 0}, {10, 10});
     Animator& second = other.AddComponent<Animator>();
     second.runtimeAnimatorController = controller;
-    engine.RunFrames(15);  // 0.25 s: halfway through the pulse
+    engine->RunFrames(15);  // 0.25 s: halfway through the pulse
     EXPECT_EQ(second.GetCurrentStateName(), "Pulse");
     EXPECT_NEAR(icon.color.r, 0.5f, 1e-3);
     // Tracks whose objects are missing (no Title, no Badge here) are skipped; the others play.
     second.Play("Show");
-    engine.RunFrames(3);
+    engine->RunFrames(3);
     EXPECT_NEAR(other.transform().localScale().x, 0.625f, 1e-4);
     EXPECT_EQ(other.transform().childCount(), 1);
 }
@@ -268,7 +268,7 @@ TEST_F(AnimatorTest, TheDefaultStateStartsWithTheAnimator) {
 TEST_F(AnimatorTest, AControllerGivenLaterIsBoundOnFirstUse) {
     Object& button = Object::CreateUI("Button", &window->transform());
     Animator& late = button.AddComponent<Animator>();
-    engine.Step();
+    engine->Step();
     auto tap = std::make_shared<AnimationClip>();
     tap->AddLocalScale("", {{0, {1, 1, 1}}, {0.1f, {0.9f, 0.9f, 1}}, {0.2f, {1, 1, 1}}});
     auto buttonController = std::make_shared<AnimatorController>();
@@ -276,7 +276,7 @@ TEST_F(AnimatorTest, AControllerGivenLaterIsBoundOnFirstUse) {
     late.runtimeAnimatorController = buttonController;
     late.Rebind();
     late.Play("ButtonTap");
-    engine.RunFrames(6);
+    engine->RunFrames(6);
     EXPECT_NEAR(button.transform().localScale().x, 0.9f, 1e-4);
 }
 

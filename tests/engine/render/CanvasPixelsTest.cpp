@@ -3,25 +3,26 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/render/CanvasRendererFixture.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/SpriteSheet.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
+#include "support/UiFixture.h"
 
 namespace tessel::testing {
 namespace {
 
 // A small scene drawn offscreen at half the reference size (a canvas unit is half a pixel), then
 // checked where each element must appear. Frame positions: x right, y down, centre (480, 270).
-class CanvasPixelsTest : public CanvasRendererFixture {
+class CanvasPixelsTest : public testing_support::UiFixture {
 protected:
     CanvasPixelsTest() {
         software.SetFont(Font::Find("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
         Canvas& canvas = MakeCanvas();
         Object& back = Object::CreateUI("Background", &canvas.transform());
-        RectOf(back).Stretch();
+        Rect(back).Stretch();
         back.AddComponent<Image>().color = Color::white();
 
         MakeImage(canvas.transform(), "Plain", {-600, 300}, {200, 200}, Color(1, 0, 0));
@@ -44,12 +45,12 @@ protected:
         icon->texture->width = 1;
         icon->texture->height = 1;
         icon->texture->pixels = {255, 0, 255, 255};
-        icon->rect = Rect(0, 0, 1, 1);
+        icon->rect = tessel::Rect(0, 0, 1, 1);
         auto sheet = std::make_shared<SpriteSheet>();
         sheet->name = "Icons";
         sheet->sprites.push_back(icon);
         Object& label = Object::CreateUI("Label", &canvas.transform());
-        RectOf(label).Place({0.5f, 0.5f}, {800, 200}, {300, -250});
+        Rect(label).Place({0.5f, 0.5f}, {800, 200}, {300, -250});
         Text& text = label.AddComponent<Text>();
         text.text = "Score <sprite=\"Icons\" index=0> 250";
         text.spriteAsset = sheet;

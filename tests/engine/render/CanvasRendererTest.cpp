@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/CanvasRendererFixture.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/SpriteSheet.h"
 #include "engine/ui/Camera.h"
@@ -10,6 +10,7 @@
 #include "engine/ui/ColorModifier.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
+#include "support/UiFixture.h"
 
 namespace tessel::testing {
 namespace {
@@ -26,7 +27,7 @@ void ExpectColor(Color a, Color b, float tolerance = 1e-4f) {
     EXPECT_NEAR(a.a, b.a, tolerance);
 }
 
-class CanvasRendererTest : public CanvasRendererFixture {
+class CanvasRendererTest : public testing_support::UiFixture {
 protected:
     void Draw(Renderer::Size size = {1920, 1080}) { canvasRenderer.DrawFrame(size); }
     std::vector<NullRenderer::Call> Quads() const { return null.CallsOf(NullRenderer::CallKind::Quad); }
@@ -109,7 +110,7 @@ TEST_F(CanvasRendererTest, ImageCornersFollowPositionRotationAndScale) {
 TEST_F(CanvasRendererTest, LetterboxScalesTheReferenceLayoutAndClipsToIt) {
     Canvas& canvas = MakeCanvas();
     Object& full = Object::CreateUI("Full", &canvas.transform());
-    RectOf(full).Stretch();
+    Rect(full).Stretch();
     full.AddComponent<Image>();
     Draw({1000, 1000});
     ASSERT_EQ(Quads().size(), 1u);
@@ -157,20 +158,20 @@ TEST_F(CanvasRendererTest, SpriteRegionAndFillAreDrawnFromTheSheet) {
     texture->pixels.assign(64 * 32 * 4, 255);
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = texture;
-    sprite->rect = Rect(32, 0, 32, 32);
+    sprite->rect = tessel::Rect(32, 0, 32, 32);
     Canvas& canvas = MakeCanvas();
     Image& image = MakeImage(canvas.transform(), "Bar", {}, {100, 20}, Color::white());
     image.sprite = sprite;
     Draw();
     ASSERT_EQ(Quads().size(), 1u);
     EXPECT_EQ(Quads()[0].texture, texture);
-    EXPECT_EQ(Quads()[0].quad.source, Rect(32, 0, 32, 32));
+    EXPECT_EQ(Quads()[0].quad.source, tessel::Rect(32, 0, 32, 32));
 
     image.type = ImageType::Filled;
     image.fillMethod = FillMethod::Vertical;
     image.fillAmount = 0.25f;  // the bottom quarter: texture rows 24 to 32
     Draw();
-    EXPECT_EQ(Quads()[0].quad.source, Rect(32, 24, 32, 8));
+    EXPECT_EQ(Quads()[0].quad.source, tessel::Rect(32, 24, 32, 8));
 }
 
 TEST_F(CanvasRendererTest, ShadowIsDrawnBehindItsImageSoftAndOffset) {
@@ -201,12 +202,12 @@ TEST_F(CanvasRendererTest, ShadowIsDrawnBehindItsImageSoftAndOffset) {
     texture->pixels.assign(8 * 8 * 4, 255);
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = texture;
-    sprite->rect = Rect(4, 0, 4, 8);
+    sprite->rect = tessel::Rect(4, 0, 4, 8);
     card.sprite = sprite;
     Draw();
     const auto shaped = null.calls()[0].shadow;
     EXPECT_EQ(shaped.shape, texture);
-    EXPECT_EQ(shaped.shapeSource, Rect(4, 0, 4, 8));
+    EXPECT_EQ(shaped.shapeSource, tessel::Rect(4, 0, 4, 8));
 
     shadow.SetEnabled(false);
     Draw();
@@ -225,7 +226,7 @@ TEST_F(CanvasRendererTest, ColorModifierRecoloursPlainAndSpriteImages) {
     texture->pixels = {0, 255, 0, 255, 0, 0, 255, 128};
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = texture;
-    sprite->rect = Rect(0, 0, 2, 1);
+    sprite->rect = tessel::Rect(0, 0, 2, 1);
     Image& icon = MakeImage(canvas.transform(), "Icon", {}, {10, 10}, Color(1, 1, 1, 0.5f));
     icon.sprite = sprite;
     auto& dark = icon.gameObject().AddComponent<ColorModifier>();
@@ -259,7 +260,7 @@ TEST_F(CanvasRendererTest, TextIsDrawnFromItsRichTextRuns) {
 
     Canvas& canvas = MakeCanvas();
     Object& o = Object::CreateUI("Label", &canvas.transform());
-    RectOf(o).Place({0.5f, 0.5f}, {400, 100}, {});
+    Rect(o).Place({0.5f, 0.5f}, {400, 100}, {});
     Text& text = o.AddComponent<Text>();
     text.text = "<b>Win</b> <color=#ff0000>100</color> <sprite=\"Icons\" index=0>";
     text.spriteAsset = sheet;

@@ -3,12 +3,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace tessel::testing {
 namespace {
 
-class ButtonTest : public UiFixture {
+class ButtonTest : public testing_support::UiFixture {
 protected:
     ButtonTest() {
         Canvas& canvas = MakeCanvas();
@@ -21,9 +21,9 @@ protected:
 
     void Tap(Vector2 from, Vector2 to) {
         EventSystem::InjectPointer(from, PointerButtonState::Pressed);
-        engine.Step();
+        engine->Step();
         EventSystem::InjectPointer(to, PointerButtonState::Released);
-        engine.Step();
+        engine->Step();
     }
 
     Object* panel = nullptr;
@@ -58,15 +58,15 @@ TEST_F(ButtonTest, ClicksWhenTappedAndInteractable) {
 TEST_F(ButtonTest, ColorTintShowsTheStateOnTheTargetGraphic) {
     EXPECT_TRUE(button->targetGraphic == image);
     EventSystem::InjectPointer({960, 540}, PointerButtonState::Pressed);
-    engine.Step();
+    engine->Step();
     EXPECT_TRUE(button->isPressed());
     EXPECT_EQ(image->stateTint, button->pressedColor);
     EventSystem::InjectPointer({960, 540}, PointerButtonState::Released);
-    engine.Step();
+    engine->Step();
     EXPECT_EQ(image->stateTint, button->normalColor);
 
     button->interactable = false;
-    engine.Step();
+    engine->Step();
     EXPECT_EQ(image->stateTint, button->disabledColor);
     EXPECT_FLOAT_EQ(image->RenderColor().a, button->disabledColor.a);
 
@@ -77,10 +77,10 @@ TEST_F(ButtonTest, ColorTintShowsTheStateOnTheTargetGraphic) {
 TEST_F(ButtonTest, TransitionNoneLeavesTheGraphicAlone) {
     button->transition = ButtonTransition::None;
     EventSystem::InjectPointer({960, 540}, PointerButtonState::Pressed);
-    engine.Step();
+    engine->Step();
     EXPECT_EQ(image->stateTint, Color::white());
     button->interactable = false;
-    engine.Step();
+    engine->Step();
     EXPECT_EQ(image->stateTint, Color::white());
 }
 

@@ -2,12 +2,12 @@
 
 #include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace tessel::testing {
 namespace {
 
-using CameraTest = UiFixture;
+using CameraTest = testing_support::UiFixture;
 
 void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, tolerance);

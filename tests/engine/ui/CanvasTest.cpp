@@ -3,12 +3,12 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace tessel::testing {
 namespace {
 
-using CanvasTest = UiFixture;
+using CanvasTest = testing_support::UiFixture;
 
 struct ScalingCase {
     int width;
@@ -61,7 +61,7 @@ TEST_F(CanvasTest, PlacementFollowsAResizedScreenWithinAFrame) {
     image.rectTransform().anchorMin = image.rectTransform().anchorMax = {1, 1};
     image.rectTransform().pivot = {1, 1};
     Screen::SetSize(960, 540);
-    engine.Step();
+    engine->Step();
     auto corners = image.rectTransform().GetWorldCorners();
     EXPECT_NEAR(corners[2].x, 960, 1e-3);
     EXPECT_NEAR(corners[2].y, 540, 1e-3);

@@ -11,19 +11,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerRecorders.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace tessel::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class EventSystemTest : public UiFixture {
+class EventSystemTest : public testing_support::UiFixture {
 protected:
-    EventSystemTest() {
-        canvas = &MakeCanvas();
-        Object::Create("EventSystem").AddComponent<EventSystem>();
-    }
+    EventSystemTest() : UiFixture(testing_support::UiStart::OverlayAndEventSystem) {}
 
     // An image whose centre is at the screen point (the canvas is 1:1 with the screen here).
     Image& At(const std::string& name, Vector2 screenCentre, Vector2 size, Transform* parent = nullptr) {
@@ -42,22 +39,14 @@ protected:
         return r;
     }
 
-    // One pointer sample, then one frame.
-    void Pointer(Vector2 at, PointerButtonState state) {
-        EventSystem::InjectPointer(at, state);
-        engine.Step();
-    }
     void Move(Vector2 at) { Pointer(at, PointerButtonState::Released); }
-    void Press(Vector2 at) { Pointer(at, PointerButtonState::Pressed); }
     void Hold(Vector2 at) { Pointer(at, PointerButtonState::Pressed); }
-    void Release(Vector2 at) { Pointer(at, PointerButtonState::Released); }
 
     std::string TopmostAt(Vector2 at) const {
         auto hits = EventSystem::RaycastAll(at);
         return hits.empty() ? "" : hits.front().gameObject->name;
     }
 
-    Canvas* canvas = nullptr;
     PointerLog events;
 };
 
@@ -279,7 +268,7 @@ TEST_F(EventSystemTest, APressDragAndDropDeliversEventsInOrder) {
     Hold({580, 540});
     Hold({1360, 540});
     Release({1360, 540});
-    engine.Step();  // the card, blocking again, now covers the zone
+    engine->Step();  // the card, blocking again, now covers the zone
 
     EXPECT_EQ(events.lines,
               (Lines{"Card:down", "Card:initializePotentialDrag", "Card:beginDrag", "Card:drag", "Zone:enter",
@@ -360,7 +349,7 @@ TEST_F(EventSystemTest, SamplesQueuedWithinOneFrameAreAllProcessed) {
     EventSystem::InjectPointer({960, 540}, PointerButtonState::Pressed);
     EventSystem::InjectPointer({960, 540}, PointerButtonState::Released);
     EventSystem::InjectPointer({960, 540}, PointerButtonState::Pressed);
-    engine.Step();
+    engine->Step();
     EXPECT_EQ(events.lines, (Lines{"Plain:down", "Plain:up", "Plain:click", "Plain:down"}));
     EXPECT_EQ(events.data.back().clickCount, 2);
     EXPECT_TRUE(EventSystem::current()->isPointerPressed());
@@ -407,7 +396,7 @@ TEST_F(EventSystemTest, PointerDataTracksPositionsDeltasAndRepeatedClicks) {
 
     Press({910, 520});
     Release({912, 520});
-    engine.RunSeconds(0.1);
+    engine->RunSeconds(0.1);
     Press({912, 520});
     Release({912, 520});
     ASSERT_EQ(events.data.size(), 6u);
@@ -416,7 +405,7 @@ TEST_F(EventSystemTest, PointerDataTracksPositionsDeltasAndRepeatedClicks) {
     EXPECT_EQ(events.data[4].pressPosition, Vector2(912, 520));
     EXPECT_EQ(events.data[0].delta, Vector2(0, 0));  // a press reports no movement
 
-    engine.RunSeconds(0.5);
+    engine->RunSeconds(0.5);
     Press({912, 520});
     EXPECT_EQ(events.data.back().clickCount, 1);
 
@@ -443,11 +432,11 @@ TEST_F(EventSystemTest, EnterAndExitFollowTheObjectsUnderThePointer) {
     events.lines.clear();
     // Without a new sample, a target that moves away from the pointer still counts.
     panel.gameObject().SetActive(false);
-    engine.Step();
+    engine->Step();
     EXPECT_EQ(events.lines, (Lines{}));  // an inactive object hears nothing
     EXPECT_TRUE(EventSystem::current()->pointer().pointerEnter == nullptr);
     panel.gameObject().SetActive(true);
-    engine.Step();
+    engine->Step();
     EXPECT_EQ(events.lines, (Lines{"Panel:enter"}));
 }
 

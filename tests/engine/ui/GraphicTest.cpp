@@ -4,12 +4,12 @@
 #include "engine/ui/ColorModifier.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace tessel::testing {
 namespace {
 
-using GraphicTest = UiFixture;
+using GraphicTest = testing_support::UiFixture;
 
 void ExpectColor(Color actual, Color expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.r, expected.r, tolerance);

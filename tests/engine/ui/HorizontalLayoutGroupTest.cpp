@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "engine/ui/HorizontalLayoutGroup.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace tessel::testing {
 namespace {
 
-class HorizontalLayoutGroupTest : public UiFixture {
+class HorizontalLayoutGroupTest : public testing_support::UiFixture {
 protected:
     HorizontalLayoutGroupTest() {
         canvas = &MakeCanvas();
@@ -218,22 +218,22 @@ TEST_F(HorizontalLayoutGroupTest, LaysOutAgainWhenChildrenOrItsSizeChange) {
     group->childAlignment = TextAnchor::MiddleCenter;
     AddChild({100, 10});
     RectTransform& second = AddChild({100, 10});
-    engine.Step();
+    engine->Step();
     ExpectCentres({-50, 50});
 
     RectTransform& third = AddChild({100, 10});
-    engine.Step();
+    engine->Step();
     ExpectCentres({-100, 0, 100});
 
     second.gameObject().SetActive(false);
-    engine.Step();
+    engine->Step();
     ExpectCentres({-50, 50});
     second.gameObject().SetActive(true);
 
     // A child moved by hand stays put while nothing else changes.
     Canvas::ForceUpdateCanvases();
     third.anchoredPosition = {400, 0};
-    engine.Step();
+    engine->Step();
     EXPECT_NEAR(third.anchoredPosition.x, 400, 1e-3);
 
     // Reordering lays the row out again.
@@ -247,7 +247,7 @@ TEST_F(HorizontalLayoutGroupTest, LaysOutAgainWhenChildrenOrItsSizeChange) {
     Destroy(second.gameObject());
     Canvas::ForceUpdateCanvases();
     EXPECT_NEAR(third.localPosition().x, -50, 1e-3);
-    engine.Step();
+    engine->Step();
 
     // And a change of the row's own size with an overlapping row.
     for (int i = 0; i < 4; ++i) {

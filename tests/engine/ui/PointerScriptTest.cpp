@@ -10,7 +10,7 @@
 #include "engine/ui/PointerRecorders.h"
 #include "engine/ui/PointerScript.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace tessel::testing {
 namespace {
@@ -38,7 +38,7 @@ public:
     }
 };
 
-class PointerScriptTest : public UiFixture {
+class PointerScriptTest : public testing_support::UiFixture {
 protected:
     PointerScriptTest() { Object::Create("EventSystem").AddComponent<EventSystem>(); }
 
@@ -46,9 +46,9 @@ protected:
     void Play() {
         for (int guard = 0; script.busy() && guard < 1000; ++guard) {
             script.Feed();
-            engine.Step();
+            engine->Step();
         }
-        engine.Step();
+        engine->Step();
     }
 
     template <typename T>
@@ -213,17 +213,17 @@ TEST_F(PointerScriptTest, FedFromTheInputHookASampleIsTakenInTheFrameItStarts) {
     Canvas& canvas = MakeCanvas();
     Image& a = MakeImage(canvas.transform(), "A", {0, 0}, {200, 200});
     Record<PressRecorder>(a);
-    engine.SetInputHook([&] { script.Feed(); });
+    engine->SetInputHook([&] { script.Feed(); });
     script.Press(PointerScript::ScreenCentre(a.rectTransform()));
-    engine.Step();  // the pointer arrives
-    engine.Step();  // and presses
+    engine->Step();  // the pointer arrives
+    engine->Step();  // and presses
     ASSERT_EQ(events.lines, (Lines{"A:down"}));
     script.Release();
     int before = Time::frameCount();
-    engine.Step();
+    engine->Step();
     EXPECT_EQ(events.lines, (Lines{"A:down", "A:up", "A:click"}));
     EXPECT_EQ(Time::frameCount(), before + 1);
-    engine.SetInputHook(nullptr);
+    engine->SetInputHook(nullptr);
 }
 
 }  // namespace

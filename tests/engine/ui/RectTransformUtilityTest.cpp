@@ -2,12 +2,12 @@
 
 #include "engine/ui/Camera.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace tessel::testing {
 namespace {
 
-using RectTransformUtilityTest = UiFixture;
+using RectTransformUtilityTest = testing_support::UiFixture;
 
 TEST_F(RectTransformUtilityTest, ScreenPointsMapIntoTurnedScaledRectanglesAndBack) {
     Object& camObject = Object::Create("Camera");

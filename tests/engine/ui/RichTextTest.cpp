@@ -5,7 +5,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace tessel {
 
@@ -112,7 +112,7 @@ TEST(RichTextTest, StripTagsLeavesTheReadableText) {
     EXPECT_EQ(RichText::StripTags("<i>as is</i>"), "<i>as is</i>");
 }
 
-using TextTest = UiFixture;
+using TextTest = testing_support::UiFixture;
 
 TEST_F(TextTest, RunsFollowTheLabelsColourStyleAndRichTextSwitch) {
     Canvas& canvas = MakeCanvas();
