@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,7 @@ TEST_F(TableTurns, ARoundEndsWithItsLogAndThePayoutDealsTheNextRound) {
     for (const auto& card : manager->cardControllers) {
         EXPECT_EQ(card->status, Status::onHands);
         EXPECT_EQ(card->transform().localScale().x, 1.0f);
+        EXPECT_TRUE(card->shadow->enabled()) << "laid cards get their shadow back";
     }
     for (const auto& cell : manager->cellControllers) {
         EXPECT_FALSE(cell->isOccupied);
@@ -182,50 +184,86 @@ TEST_F(TableTurns, ARoundEndsWithItsLogAndThePayoutDealsTheNextRound) {
     EXPECT_EQ(manager->bank, 150);
 }
 
-TEST_F(TableTurns, TheLastRoundRanksTheSeatsRecordsTheMatchAndClearsTheSavedOne) {
-    Set("players_number", 4);
-    Set("save_p4_points", 77);
-    Set("current_game_id", 6);
-    StartGame();
-    Give("1-9", 1);
-    RunToAfterDeal(1.0);
-    Arrange({{"1-6", 1}, {"2-6", 2}, {"4-a", 3}, {"3-6", 4}}, 2);
-    manager->playerBanks = {150, -20, 90, 300};
-    manager->bank = 120;
-    manager->NextPlayerTurn();
-    RunUntil([&] { return log->Contains("GAME ENDED"); });
-    Frames(1);
-
-    EXPECT_EQ(manager->playerBanks, (std::vector<int32_t>{150, -20, 210, 300}));
-    std::vector<int32_t> ids;
+struct LastRound {
+    const char* what;
+    std::map<std::string, int32_t> hands;  // the winner's one card is its last
+    int32_t turnBefore;                    // the seat before the winner
     std::vector<int32_t> balances;
-    for (const PlayerGameData& entry : manager->playerGameDatas) {
-        ids.push_back(entry.id);
-        balances.push_back(entry.balance);
-        EXPECT_EQ(entry.name, manager->playerNicks[static_cast<std::size_t>(entry.id)]->text);
+    int32_t winner;
+    std::vector<int32_t> paidOut;
+    std::vector<int32_t> rankedIds;
+    int32_t isWin;
+};
+
+TEST_F(TableTurns, TheLastRoundRanksTheSeatsRecordsTheMatchAndClearsTheSavedOne) {
+    const std::vector<LastRound> cases{
+        {"a bot wins the round, another bot the match",
+         {{"1-6", 1}, {"2-6", 2}, {"4-a", 3}, {"3-6", 4}},
+         2,
+         {150, -20, 90, 300},
+         3,
+         {150, -20, 210, 300},
+         {3, 2, 0, 1},
+         0},
+        {"a seat below 0 wins the round; the match ends all the same",
+         {{"1-6", 1}, {"4-a", 2}, {"2-6", 3}, {"3-6", 4}},
+         1,
+         {150, -20, 90, 60},
+         2,
+         {150, 100, 90, 60},
+         {0, 1, 2, 3},
+         1},
+    };
+    for (const LastRound& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set("players_number", 4);
+        Set("save_last_bot_id", 0);
+        Set("save_p4_points", 77);
+        Set("current_game_id", 6);
+        Metrics().DeleteTableData<MetricsTypes::achievements_log>(
+            Metrics().GetTableData<MetricsTypes::achievements_log>());
+        Metrics().DeleteTableData<MetricsTypes::game_results>(
+            Metrics().GetTableData<MetricsTypes::game_results>());
+        log->Clear();
+        StartGame();
+        Give("1-9", 1);
+        RunToAfterDeal(1.0);
+        Arrange(c.hands, c.turnBefore);
+        manager->playerBanks = c.balances;
+        manager->bank = 120;
+        manager->NextPlayerTurn();
+        RunUntil([&] { return log->Contains("GAME ENDED"); });
+        Frames(1);
+
+        EXPECT_EQ(manager->playerBanks, c.paidOut);
+        std::vector<int32_t> ids;
+        for (const PlayerGameData& entry : manager->playerGameDatas) {
+            ids.push_back(entry.id);
+            EXPECT_EQ(entry.balance, c.paidOut[static_cast<std::size_t>(entry.id)]);
+            EXPECT_EQ(entry.name, manager->playerNicks[static_cast<std::size_t>(entry.id)]->text);
+        }
+        EXPECT_EQ(ids, c.rankedIds);
+
+        const auto rounds = Metrics().GetTableData<MetricsTypes::achievements_log>();
+        ASSERT_EQ(rounds.size(), 1u);
+        EXPECT_EQ(rounds[0]->final_round, 1);
+        EXPECT_EQ(rounds[0]->prize, 120);
+        EXPECT_EQ(rounds[0]->player_id, c.winner);
+        EXPECT_EQ(rounds[0]->game_id, 6);
+        const auto matches = Metrics().GetTableData<MetricsTypes::game_results>();
+        ASSERT_EQ(matches.size(), 1u);
+        EXPECT_EQ(matches[0]->money, 150);
+        EXPECT_EQ(matches[0]->rounds, 1);
+        EXPECT_EQ(matches[0]->is_win, c.isWin);
+
+        EXPECT_EQ(Get("current_game_id"), 7);
+        EXPECT_EQ(Get("save_last_bot_id"), 0);
+        EXPECT_EQ(Get("save_p1_points"), 0);
+        EXPECT_EQ(Get("save_p2_points"), 0);
+        EXPECT_EQ(Get("save_p3_points"), 0);
+        EXPECT_EQ(Get("save_p4_points"), 77) << "the fourth saved balance is left alone";
     }
-    EXPECT_EQ(ids, (std::vector<int32_t>{3, 2, 0, 1}));
-    EXPECT_EQ(balances, (std::vector<int32_t>{300, 210, 150, -20}));
-
-    const auto rounds = Metrics().GetTableData<MetricsTypes::achievements_log>();
-    ASSERT_EQ(rounds.size(), 1u);
-    EXPECT_EQ(rounds[0]->final_round, 1);
-    EXPECT_EQ(rounds[0]->prize, 120);
-    EXPECT_EQ(rounds[0]->player_id, 3);
-    EXPECT_EQ(rounds[0]->game_id, 6);
-    const auto matches = Metrics().GetTableData<MetricsTypes::game_results>();
-    ASSERT_EQ(matches.size(), 1u);
-    EXPECT_EQ(matches[0]->money, 150);
-    EXPECT_EQ(matches[0]->rounds, 1);
-    EXPECT_EQ(matches[0]->is_win, 0) << "seat 4 won the match";
-    EXPECT_EQ(Get("summary_games"), 1);
-
-    EXPECT_EQ(Get("current_game_id"), 7);
-    EXPECT_EQ(Get("save_last_bot_id"), 0);
-    EXPECT_EQ(Get("save_p1_points"), 0);
-    EXPECT_EQ(Get("save_p2_points"), 0);
-    EXPECT_EQ(Get("save_p3_points"), 0);
-    EXPECT_EQ(Get("save_p4_points"), 77) << "the fourth saved balance is left alone";
+    EXPECT_EQ(Get("summary_games"), 2);
 }
 
 }  // namespace
