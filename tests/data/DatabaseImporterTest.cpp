@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,11 @@ struct SourcesCase {
     bool inLegacy;
     const char* copied;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const SourcesCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class DatabaseImporterSourcesTest : public DatabaseImporterTest,
                                     public ::testing::WithParamInterface<SourcesCase> {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,11 @@ struct InterruptedCase {
     std::vector<std::string> expected;  // id=amount/label after the migration
 };
 
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const InterruptedCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class InterruptedMigrationTest : public StartupTest, public ::testing::WithParamInterface<InterruptedCase> {};
 
 TEST_P(InterruptedMigrationTest, RowsLeftInTheOldTableAreTakenIn) {
@@ -331,6 +337,11 @@ struct StoredVersionCase {
     int configured;
     bool migrates;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const StoredVersionCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class StoredVersionTest : public StartupTest, public ::testing::WithParamInterface<StoredVersionCase> {};
 

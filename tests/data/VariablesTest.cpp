@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,11 @@ struct NumberCase {
     double written;
     float expected;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const NumberCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class VariableNumbersTest : public VariablesTest, public ::testing::WithParamInterface<NumberCase> {};
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -21,6 +22,15 @@
 #include "localization/Localizator.h"
 #include "localization/SimpleLocalization.h"
 #include "scenes/Scenes.h"
+
+namespace tessel {
+
+// Languages by name, so that the test's name reads as the language.
+void PrintTo(SystemLanguage language, std::ostream* out) {
+    *out << SystemLanguageName(language);
+}
+
+}  // namespace tessel
 
 namespace {
 
@@ -136,6 +146,11 @@ struct CodeSample {
     std::string code;
     std::set<std::string> keys;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const CodeSample& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class KeysInCodeTest : public ::testing::TestWithParam<CodeSample> {};
 

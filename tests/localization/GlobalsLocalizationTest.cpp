@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -27,6 +28,11 @@ struct DeviceCase {
     SystemLanguage chosen;
     const char* play;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const DeviceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // The globals scene as the game starts it, on the installed localization database.
 class GlobalsLocalizationTest : public ::testing::TestWithParam<DeviceCase> {

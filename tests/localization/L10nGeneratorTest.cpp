@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,11 @@ struct SourceFault {
     int line;
     const char* message;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const SourceFault& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class L10nGeneratorFaultTest : public L10nGeneratorTest, public ::testing::WithParamInterface<SourceFault> {};
 

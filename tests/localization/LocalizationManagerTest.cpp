@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ struct LanguageCase {
     SystemLanguage device;
     SystemLanguage chosen;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LanguageChoiceTest : public l10n_test::L10nFixture,
                            public ::testing::WithParamInterface<LanguageCase> {};

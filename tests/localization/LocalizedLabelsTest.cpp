@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,11 @@ struct SimpleCase {
     bool doCaps;
     std::string shown;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const SimpleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SimpleLocalizationTest : public LocalizedLabelsTest,
                                public ::testing::WithParamInterface<SimpleCase> {};

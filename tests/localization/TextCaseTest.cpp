@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "localization/TextCase.h"
@@ -11,6 +12,11 @@ struct CaseSample {
     std::string text;
     std::string upper;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const CaseSample& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TextCaseTest : public ::testing::TestWithParam<CaseSample> {};
 

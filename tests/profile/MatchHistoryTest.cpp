@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct TrimCase {
     int32_t firstKept;
     int32_t storedAfter;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const TrimCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HistoryTrimTest : public MatchHistoryTest, public ::testing::WithParamInterface<TrimCase> {};
 

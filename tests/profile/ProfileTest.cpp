@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,11 @@ struct MoneyCase {
     int32_t expected;
 };
 
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const MoneyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ChangeMoneyTest : public ProfileTest, public ::testing::WithParamInterface<MoneyCase> {};
 
 TEST_P(ChangeMoneyTest, AddsToTheStoredMoneyFlooredAtZero) {
@@ -133,6 +139,11 @@ struct ResumeCase {
     bool paused;
     bool logged;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const ResumeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ResumeTest : public ProfileTest, public ::testing::WithParamInterface<ResumeCase> {};
 

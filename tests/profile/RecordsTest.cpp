@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct RecordsCase {
     // Round-log rows left after the check.
     std::size_t roundsKept;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const RecordsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RecordsTest : public ProfileFixture, public ::testing::WithParamInterface<RecordsCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/platform/Application.h"
@@ -121,6 +122,11 @@ struct GlyphCase {
     const char* utf8;
     char32_t codepoint;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const GlyphCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FontGlyphTest : public ::testing::TestWithParam<GlyphCase> {
 protected:

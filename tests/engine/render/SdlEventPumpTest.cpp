@@ -14,6 +14,11 @@ struct PointCase {
     Vector2 expected;
 };
 
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const PointCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SdlEventPumpPointTest : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(SdlEventPumpPointTest, WindowPointsBecomeScreenPixelsFromTheBottom) {

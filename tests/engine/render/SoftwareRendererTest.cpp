@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 
 #include "engine/render/SoftwareRenderer.h"
 
@@ -228,6 +229,11 @@ struct BlendCase {
     float opacity;
     Rgba expected;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const BlendCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SoftwareRendererBlendTest : public SoftwareRendererTest,
                                   public ::testing::WithParamInterface<BlendCase> {};

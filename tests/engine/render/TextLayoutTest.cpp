@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "engine/render/TextLayout.h"
@@ -153,6 +154,11 @@ struct AlignCase {
     H h;
     V v;
 };
+
+// The case's name, so that the test's name reads as the case.
+void PrintTo(const AlignCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TextLayoutAlignTest : public TextLayoutTest, public ::testing::WithParamInterface<AlignCase> {};
 
