@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -82,6 +83,60 @@ TEST_F(CoreRoutine, WaitForSecondsEndsOnFirstFrameAtWhichTheTimeHasPassed) {
         ASSERT_EQ(r.frames.size(), 2u) << c.seconds;
         EXPECT_EQ(r.frames[0], 0) << "runs at once up to the first wait";
         EXPECT_EQ(r.frames[1], c.expectedFrame) << c.seconds;
+    }
+}
+
+// A wait begun inside a frame (here in Update, before the frame resumes its routines) ends on a
+// later frame even when its condition already holds: every kind of wait.
+TEST_F(CoreRoutine, AWaitNeverEndsOnTheFrameItBegan) {
+    class StartsInUpdate : public Behaviour {
+    public:
+        std::function<Routine(StartsInUpdate&)> make;
+        std::vector<int> frames;
+        bool started = false;
+        void Update() override {
+            if (!started) {
+                started = true;
+                StartCoroutine(make(*this));
+            }
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<Routine(StartsInUpdate&)> make;
+    };
+    const Case cases[] = {
+        {"next frame",
+         [](StartsInUpdate& b) -> Routine {
+             b.frames.push_back(Time::frameCount());
+             co_await NextFrame{};
+             b.frames.push_back(Time::frameCount());
+         }},
+        {"zero seconds",
+         [](StartsInUpdate& b) -> Routine {
+             b.frames.push_back(Time::frameCount());
+             co_await WaitForSeconds{0.0f};
+             b.frames.push_back(Time::frameCount());
+         }},
+        {"zero real seconds",
+         [](StartsInUpdate& b) -> Routine {
+             b.frames.push_back(Time::frameCount());
+             co_await WaitForSecondsRealtime{0.0f};
+             b.frames.push_back(Time::frameCount());
+         }},
+        {"condition already true",
+         [](StartsInUpdate& b) -> Routine {
+             b.frames.push_back(Time::frameCount());
+             co_await WaitUntil{[] { return true; }};
+             b.frames.push_back(Time::frameCount());
+         }},
+    };
+    for (const Case& c : cases) {
+        auto& b = Object::Create(c.name).AddComponent<StartsInUpdate>();
+        b.make = c.make;
+        Frames(3);
+        ASSERT_EQ(b.frames.size(), 2u) << c.name;
+        EXPECT_EQ(b.frames[1], b.frames[0] + 1) << c.name;
     }
 }
 
