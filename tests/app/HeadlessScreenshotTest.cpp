@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,7 +24,51 @@ protected:
     std::string data = temp / "data";
 };
 
+// The pixel at a point of the 1920 x 1080 reference layout, which the loading screen's canvas
+// scales to fit the picture, aspect kept and centred.
+struct Layout {
+    const tessel::Texture2D& png;
+    float scale = std::min(png.width / 1920.0f, png.height / 1080.0f);
+    float left = (png.width - 1920.0f * scale) / 2;
+    float top = (png.height - 1080.0f * scale) / 2;
+
+    std::array<int, 3> At(float x, float y) const {
+        const int px = std::clamp(static_cast<int>(left + x * scale), 0, png.width - 1);
+        const int py = std::clamp(static_cast<int>(top + y * scale), 0, png.height - 1);
+        const auto* p = &png.pixels[(static_cast<std::size_t>(py) * png.width + px) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    // Pixels of the reference box (x0, y0)-(x1, y1) that are nearly white.
+    int WhiteIn(float x0, float y0, float x1, float y1) const {
+        int count = 0;
+        for (float y = y0; y < y1; y += 1 / scale) {
+            for (float x = x0; x < x1; x += 1 / scale) {
+                const auto c = At(x, y);
+                count += c[0] > 200 && c[1] > 200 && c[2] > 200 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+::testing::AssertionResult Near(std::array<int, 3> actual, std::array<int, 3> expected) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(actual[i] - expected[i]) > 2) {
+            return ::testing::AssertionFailure()
+                   << "pixel " << actual[0] << "," << actual[1] << "," << actual[2] << " is not "
+                   << expected[0] << "," << expected[1] << "," << expected[2];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The loading screen as its scene lays it out: the caption above the bar, the bar filling from the
+// left, the background around them.
 TEST_F(HeadlessScreenshotTest, WritesThePngOfTheFrameAndExitsCleanly) {
+    const std::array<int, 3> background = {22, 48, 36};
+    const std::array<int, 3> barFill = {232, 190, 72};
+    const std::array<int, 3> barFrame = {10, 24, 18};
     struct Case {
         std::vector<std::string> size;
         int width, height;
@@ -36,8 +83,19 @@ TEST_F(HeadlessScreenshotTest, WritesThePngOfTheFrameAndExitsCleanly) {
         std::string error;
         auto png = tessel::TextureFile::Load(shot, &error);
         ASSERT_NE(png, nullptr) << error;
-        EXPECT_EQ(png->width, c.width);
-        EXPECT_EQ(png->height, c.height);
+        ASSERT_EQ(png->width, c.width);
+        ASSERT_EQ(png->height, c.height);
+        const Layout layout{*png};
+        EXPECT_TRUE(Near(layout.At(100, 100), background)) << c.width;
+        EXPECT_TRUE(Near(layout.At(1820, 980), background)) << c.width;
+        // The bar: 1000 x 48 centred 120 below the middle, filled from its left end.
+        EXPECT_TRUE(Near(layout.At(470, 660), barFill)) << c.width;
+        const auto rightEnd = layout.At(1450, 660);
+        EXPECT_TRUE(Near(rightEnd, barFill) || Near(rightEnd, barFrame)) << c.width;
+        EXPECT_TRUE(Near(layout.At(960, 720), background)) << "below the bar, " << c.width;
+        // The caption: white text in its box 60 above the middle, none beside it.
+        EXPECT_GT(layout.WhiteIn(360, 430, 1560, 530), 20) << c.width;
+        EXPECT_EQ(layout.WhiteIn(0, 430, 300, 530), 0) << c.width;
         std::filesystem::remove(shot);
     }
 }
