@@ -111,24 +111,24 @@ TEST_F(EasingCurve, HandDerivedValues) {
         float y;
     };
     for (Point p : {
-             Point{Curve::InCubic, 0.5f, 0.125f},              // 0.5³
-             Point{Curve::OutCubic, 0.5f, 0.875f},             // (−0.5)³ + 1
-             Point{Curve::InOutCubic, 0.25f, 0.0625f},         // 4·0.25³
-             Point{Curve::OutQuad, 0.25f, 0.4375f},            // −(0.25 − 2)·0.25
-             Point{Curve::InOutQuad, 0.75f, 0.875f},           // 3 − 1.125 − 1
-             Point{Curve::InOutQuart, 0.75f, 0.96875f},        // 1 − 8·0.25⁴
-             Point{Curve::InOutQuint, 0.25f, 0.015625f},       // 16·0.25⁵
-             Point{Curve::OutQuart, 0.5f, 0.9375f},            // (−0.5)³·0.5 + 1
-             Point{Curve::InOutCirc, 0.5f, 0.5f},              // second formula: 0.5·(√(2·0) + 1)
-             Point{Curve::InOutSin, 0.5f, 0.5f},               // (1 − cos(π/2))·0.5
-             Point{Curve::InExpo, 0.5f, 0.03125f},             // 2^−5
-             Point{Curve::OutExpo, 0.5f, 0.96875f},            // 1 − 2^−5
-             Point{Curve::InOutExpo, 0.25f, 0.015625f},        // 0.5·2^−5
-             Point{Curve::InBack, 0.5f, -0.375f},              // 0.125 − 0.5·sin(π/2)
-             Point{Curve::OutBack, 0.5f, 1.375f},              // 1 − (0.125 − 0.5)
-             Point{Curve::InBack, 1.0f, 1.0f},                 // 1 − sin(π), up to rounding
-             Point{Curve::InElastic, 1.0f, 1.0f},              // sin(13π/2)·2⁰
-             Point{Curve::OutElastic, 0.0f, 0.0f},             // sin(−13π/2) + 1
+             Point{Curve::InCubic, 0.5f, 0.125f},         // 0.5³
+             Point{Curve::OutCubic, 0.5f, 0.875f},        // (−0.5)³ + 1
+             Point{Curve::InOutCubic, 0.25f, 0.0625f},    // 4·0.25³
+             Point{Curve::OutQuad, 0.25f, 0.4375f},       // −(0.25 − 2)·0.25
+             Point{Curve::InOutQuad, 0.75f, 0.875f},      // 3 − 1.125 − 1
+             Point{Curve::InOutQuart, 0.75f, 0.96875f},   // 1 − 8·0.25⁴
+             Point{Curve::InOutQuint, 0.25f, 0.015625f},  // 16·0.25⁵
+             Point{Curve::OutQuart, 0.5f, 0.9375f},       // (−0.5)³·0.5 + 1
+             Point{Curve::InOutCirc, 0.5f, 0.5f},         // either half: 0.5·(1 − √0) = 0.5·(√0 + 1)
+             Point{Curve::InOutSin, 0.5f, 0.5f},          // (1 − cos(π/2))·0.5
+             Point{Curve::InExpo, 0.5f, 0.03125f},        // 2^−5
+             Point{Curve::OutExpo, 0.5f, 0.96875f},       // 1 − 2^−5
+             Point{Curve::InOutExpo, 0.25f, 0.015625f},   // 0.5·2^−5
+             Point{Curve::InBack, 0.5f, -0.375f},         // 0.125 − 0.5·sin(π/2)
+             Point{Curve::OutBack, 0.5f, 1.375f},         // 1 − (0.125 − 0.5)
+             Point{Curve::InBack, 1.0f, 1.0f},            // 1 − sin(π), up to rounding
+             Point{Curve::InElastic, 1.0f, 1.0f},         // sin(13π/2)·2⁰
+             Point{Curve::OutElastic, 0.0f, 0.0f},        // sin(−13π/2) + 1
              Point{Curve::InOutElastic, 0.25f, -0.01104854f},  // 0.5·sin(13π/4)·2^−5 = 0.5·(−√2/2)/32
          }) {
         EXPECT_NEAR(EasingManager::GetY(p.t, p.curve), p.y, 1e-6)
@@ -143,8 +143,21 @@ TEST_F(EasingCurve, ExactEndsAndOvershoot) {
     EXPECT_EQ(EasingManager::GetY(1.0f, Curve::OutExpo), 1.0f);
     EXPECT_GT(EasingManager::GetY(0.1f, Curve::OutElastic), 1.0f) << "OutElastic overshoots early on";
     EXPECT_LT(EasingManager::GetY(0.25f, Curve::InBack), 0.0f) << "InBack dips below 0";
-    // Strictly below 0.5 takes the first formula; 0.5 itself the second.
-    EXPECT_NEAR(EasingManager::GetY(0.5f, Curve::InOutQuad), 4 * 0.5 - 2 * 0.25 - 1, 1e-7);
+}
+
+// The two halves of every in-out curve meet at t = 0.5 (so which half takes 0.5 itself cannot be
+// seen): both reach 0.5 there, and a step to either side stays close. A half written with a wrong
+// sign or offset shows as a jump.
+TEST_F(EasingCurve, InOutHalvesMeetAtTheMiddle) {
+    for (const CurveCase& c : Cases()) {
+        if (std::string(c.name).rfind("InOut", 0) != 0) {
+            continue;
+        }
+        const float middle = EasingManager::GetY(0.5f, c.curve);
+        EXPECT_NEAR(middle, 0.5f, 1e-6) << c.name;
+        EXPECT_NEAR(EasingManager::GetY(0.499999f, c.curve), middle, 5e-3) << c.name << " just below";
+        EXPECT_NEAR(EasingManager::GetY(0.500001f, c.curve), middle, 5e-3) << c.name << " just above";
+    }
 }
 
 TEST_F(EasingCurve, UnknownCurveLogsItsNumberAndGivesOne) {
