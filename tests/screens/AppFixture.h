@@ -13,6 +13,7 @@
 #include "engine/ui/Screen.h"
 #include "frame/G.h"
 #include "frame/Global.h"
+#include "localization/LocalizationManager.h"
 #include "scenes/Scenes.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
@@ -27,11 +28,13 @@ protected:
         tessel::Screen::SetSize(1920, 1080);
         tessel::Application::SetPersistentDataPath(folder.path());
         tessel::Application::SetDataPath(CARDROW_BINARY_DIR "/data");
+        LocalizationManager::SetDeviceLanguageOverride(tessel::SystemLanguage::English);
         RegisterScenes();
     }
     ~AppFixture() override {
         engine.reset();
         tessel::SceneManager::ForgetRegistrations();
+        LocalizationManager::SetDeviceLanguageOverride(std::nullopt);
         tessel::Application::SetPersistentDataPath("");
         tessel::Application::SetDataPath("");
     }

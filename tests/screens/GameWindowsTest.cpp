@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameManager.h"
+#include "profile/PlayerData.h"
+#include "screens/AppFixture.h"
+#include "screens/AutoPlayer.h"
+#include "screens/ExitConfirmationController.h"
+#include "screens/GameOverController.h"
+#include "screens/RoundOverController.h"
+#include "ui/PopupGUI.h"
+
+namespace {
+
+using tessel::Object;
+
+// Runs a call once, inside the next frame's updates, where a control's delayed action runs.
+class InFrame : public tessel::Behaviour {
+public:
+    std::function<void()> call;
+    void Update() override {
+        if (call) {
+            auto once = std::move(call);
+            call = nullptr;
+            once();
+        }
+    }
+};
+
+// The whole application from the menu, played by the autoplay until the table reaches the moment
+// a test looks at; then the test's own pointer takes over.
+class GameWindowsTest : public screens_test::AppFixture {
+protected:
+    template <typename T>
+    static T* Window() {
+        return Object::FindObjectOfType<T>();
+    }
+    static GameManager& Table() { return *Object::FindObjectOfType<GameManager>(); }
+
+    // Autoplays until done() holds; false when it did not within `seconds` of game time.
+    template <typename Done>
+    bool AutoplayUntil(Done done, double seconds = 600) {
+        auto player = std::make_unique<AutoPlayer>(1000);
+        engine->SetInputHook([&] { player->BeforeFrame(); });
+        bool reached = RunUntil(done, seconds);
+        engine->SetInputHook(nullptr);
+        EXPECT_TRUE(player->error().empty()) << player->error();
+        return reached;
+    }
+
+    // A saved match to resume whose balances go below 0 with the first fee, so that its first round
+    // is its last.
+    void SaveNearlyBrokeMatch(int seats) {
+        Metrics().SetVariable("players_number", seats);
+        Metrics().SetVariable("save_last_bot_id", 1);
+        for (int seat = 1; seat <= 4; ++seat) {
+            Metrics().SetVariable("save_p" + std::to_string(seat) + "_points", 40);
+        }
+    }
+
+    int Loads(const std::string& name) const {
+        int n = 0;
+        for (const std::string& loaded : loads) {
+            n += loaded == name ? 1 : 0;
+        }
+        return n;
+    }
+
+    // From now on, the scenes that load; the first call starts listening.
+    void CountLoads() {
+        loads.clear();
+        if (!listener) {
+            listener = tessel::SceneManager::sceneLoaded().AddListener(
+                [this](tessel::Scene& scene, tessel::LoadSceneMode) { loads.push_back(scene.name()); });
+        }
+    }
+    ~GameWindowsTest() override {
+        if (listener) {
+            tessel::SceneManager::sceneLoaded().RemoveListener(listener);
+        }
+    }
+
+    // Two choices in one frame, as two presses whose actions fall due together.
+    template <typename Window>
+    void ChooseTwiceInAFrame(void (Window::*first)(), void (Window::*second)()) {
+        Window* window = Object::FindObjectOfType<Window>();
+        ASSERT_NE(window, nullptr);
+        tessel::Ref<Window> target = window;
+        Object::Create("Chooser").AddComponent<InFrame>().call = [target, first, second] {
+            (target.get()->*first)();
+            (target.get()->*second)();
+        };
+        engine->Step();
+    }
+
+    std::vector<std::string> loads;
+    tessel::ListenerId listener;
+};
+
+TEST_F(GameWindowsTest, RoundOverNamesTheWinnerAndItsContinuePressedTwicePaysAndDealsOnce) {
+    StartToMenu();
+    ASSERT_TRUE(AutoplayUntil([] { return Window<RoundOverController>() != nullptr; }));
+    RunSeconds(0.5);  // the window has settled
+    GameManager& table = Table();
+    RoundOverController& window = *Window<RoundOverController>();
+    const int winner = table.whatPlayerIsMakingTurn;
+    const int bank = table.bank;
+    ASSERT_GT(bank, 0);
+    EXPECT_EQ(window.value->text, std::to_string(bank));
+    EXPECT_EQ(window.title->text,
+              table.playerNicks[static_cast<std::size_t>(winner - 1)]->text + " takes the bank!");
+    const int round = table.roundNumber;
+    const int roundsPlayed = Variable("rounds_played");
+    const int winnerBefore = table.playerBanks[static_cast<std::size_t>(winner - 1)];
+
+    // The second press comes once the button has cooled down, while the window still hides.
+    TapOn("ContinueButton");
+    RunSeconds(0.45);
+    ASSERT_NE(Find("ContinueButton"), nullptr);
+    EXPECT_EQ(table.playerBanks[static_cast<std::size_t>(winner - 1)], winnerBefore + bank);
+    EXPECT_EQ(table.bank, 0);
+    TapOn("ContinueButton");
+    RunSeconds(1.5);
+
+    EXPECT_EQ(Window<RoundOverController>(), nullptr);
+    EXPECT_EQ(Variable("rounds_played"), roundsPlayed + 1);
+    EXPECT_EQ(table.roundNumber, round + 1) << "dealt twice";
+    EXPECT_EQ(Variable("save_p" + std::to_string(winner) + "_points"), winnerBefore + bank)
+        << "saved after the payout";
+}
+
+TEST_F(GameWindowsTest, EveryThirdContinuedRoundAsksForAnInterstitial) {
+    StartToMenu();
+    const std::pair<int, bool> cases[] = {{1, false}, {2, true}, {4, false}, {5, true}};
+    for (auto [before, advert] : cases) {
+        Metrics().SetVariable("rounds_played", before);
+        ASSERT_TRUE(AutoplayUntil([] { return Window<RoundOverController>() != nullptr; }));
+        log->Clear();
+        Window<RoundOverController>()->OnContinue();
+        const bool asked = log->Contains("INTERSTITIAL REQUESTED");
+        EXPECT_EQ(asked, advert) << "rounds_played " << before;
+        EXPECT_EQ(Variable("rounds_played"), before + 1);
+        RunSeconds(1.5);  // the window is gone
+    }
+}
+
+TEST_F(GameWindowsTest, GameOverShowsTheRankingAndHidesTheFourthRowForThreeSeats) {
+    StartToMenu();
+    for (int seats : {3, 4}) {
+        SCOPED_TRACE(std::to_string(seats) + " seats");
+        SaveNearlyBrokeMatch(seats);
+        ASSERT_TRUE(AutoplayUntil([] { return Window<GameOverController>() != nullptr; }));
+        RunSeconds(0.5);
+        const auto& ranking = Table().playerGameDatas;
+        ASSERT_EQ(static_cast<int>(ranking.size()), seats);
+        GameOverController& window = *Window<GameOverController>();
+        EXPECT_EQ(window.title->text, "Winner - " + ranking[0].name + "!");
+        EXPECT_EQ(window.grandWinnerPrize->text, std::to_string(ranking[0].balance));
+        const tessel::Ref<tessel::Text> names[] = {window.player1Name, window.player2Name,
+                                                   window.player3Name};
+        const tessel::Ref<tessel::Text> prizes[] = {window.player1Prize, window.player2Prize,
+                                                    window.player3Prize};
+        for (int rank = 1; rank < seats; ++rank) {
+            const auto& entry = ranking[static_cast<std::size_t>(rank)];
+            EXPECT_EQ(names[rank - 1]->text, entry.name);
+            EXPECT_EQ(prizes[rank - 1]->text, std::to_string(entry.balance));
+            // Every seat started at 40, so the losers of the only round are below 0.
+            ASSERT_LT(entry.balance, 0);
+            EXPECT_EQ(prizes[rank - 1]->color, (tessel::Color{0.7882353f, 0.25882354f, 0.0f, 1.0f}));
+        }
+        EXPECT_EQ(window.player3Block->activeSelf(), seats == 4);
+        // Back to the menu for the next case.
+        TapOn("MenuButton");
+        RunSeconds(1);
+        EXPECT_EQ(ActiveScene(), "Menu");
+    }
+}
+
+TEST_F(GameWindowsTest, TheGameOverWindowLoadsOnlyTheFirstChoice) {
+    StartToMenu();
+    auto toGameOver = [&] {
+        SaveNearlyBrokeMatch(3);
+        return AutoplayUntil([] { return Window<GameOverController>() != nullptr; });
+    };
+
+    ASSERT_TRUE(toGameOver());
+    CountLoads();
+    ChooseTwiceInAFrame(&GameOverController::OnExit, &GameOverController::OnExit);
+    RunSeconds(0.5);
+    EXPECT_EQ(loads, std::vector<std::string>{"Menu"});
+
+    ASSERT_TRUE(toGameOver());
+    CountLoads();
+    ChooseTwiceInAFrame(&GameOverController::OnRestart, &GameOverController::OnExit);
+    RunSeconds(0.5);
+    EXPECT_EQ(loads, std::vector<std::string>{"Game"});
+    EXPECT_EQ(ActiveScene(), "Game");
+}
+
+TEST_F(GameWindowsTest, TheExitWindowRestartsLeavesOrChangesNothing) {
+    StartToMenu();
+    ASSERT_TRUE(AutoplayUntil([] { return Object::FindObjectOfType<GameManager>() != nullptr; }));
+    RunSeconds(1);
+    // A match saved after some round, as the exit window finds it.
+    const std::vector<std::pair<std::string, int>> saved = {
+        {"save_last_bot_id", 2}, {"save_p1_points", 310}, {"save_p2_points", 420}, {"save_p3_points", 380},
+        {"save_p4_points", 90},  {"current_game_id", 5},  {"interrupted_games", 2}};
+    auto save = [&] {
+        for (const auto& [name, value] : saved) {
+            Metrics().SetVariable(name, value);
+        }
+    };
+    auto open = [&] {
+        TapOn("ExitButton");
+        RunSeconds(0.5);
+        return Window<ExitConfirmationController>();
+    };
+
+    // Cancel: the window goes, nothing is written, the table plays on.
+    save();
+    ASSERT_NE(open(), nullptr);
+    TapOn("CancelButton");
+    RunSeconds(1.5);
+    EXPECT_EQ(Window<ExitConfirmationController>(), nullptr);
+    EXPECT_EQ(ActiveScene(), "Game");
+    for (const auto& [name, value] : saved) {
+        EXPECT_EQ(Variable(name), value) << name;
+    }
+
+    // Restart, chosen twice in a frame: a new match, nothing to resume but seat 4's balance, one load.
+    ASSERT_NE(open(), nullptr);
+    CountLoads();
+    ChooseTwiceInAFrame(&ExitConfirmationController::OnRestart, &ExitConfirmationController::OnRestart);
+    EXPECT_EQ(Variable("current_game_id"), 6);
+    EXPECT_EQ(Variable("save_last_bot_id"), 0);
+    for (int seat = 1; seat <= 3; ++seat) {
+        EXPECT_EQ(Variable("save_p" + std::to_string(seat) + "_points"), 0) << seat;
+    }
+    EXPECT_EQ(Variable("save_p4_points"), 90);
+    EXPECT_EQ(Variable("interrupted_games"), 2);
+    RunSeconds(1);
+    EXPECT_EQ(loads, std::vector<std::string>{"Game"});
+
+    // Leave, twice: one interrupted match, flagged for the menu, the saved match kept to resume.
+    save();
+    ASSERT_NE(open(), nullptr);
+    CountLoads();
+    ChooseTwiceInAFrame(&ExitConfirmationController::OnExit, &ExitConfirmationController::OnExit);
+    RunSeconds(0.5);
+    EXPECT_EQ(loads, std::vector<std::string>{"Menu"});
+    EXPECT_EQ(Variable("interrupted_games"), 3);
+    EXPECT_TRUE(G::O->PlayerData->checkInterrupted);
+    for (const auto& [name, value] : saved) {
+        if (name != "interrupted_games") {
+            EXPECT_EQ(Variable(name), value) << name;
+        }
+    }
+}
+
+}  // namespace
