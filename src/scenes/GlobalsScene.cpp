@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsAgent.h"
 #include "audio/SimpleAudioManager.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
@@ -22,6 +24,7 @@
 #include "localization/LocalizationManager.h"
 #include "profile/PlayerData.h"
 #include "scenes/DataStores.h"
+#include "scenes/HouseAdsContent.h"
 #include "scenes/Scenes.h"
 
 using tessel::Object;
@@ -87,6 +90,15 @@ void BuildGlobalsScene(tessel::Scene&) {
     loader.loadingSceneName = "LoadingScene";
     loader.delayBeforHideLoadingScene = 0.5f;
     global.SceneLoader = loader;
+
+    // Sets the advertising service up on the first frame, after the language is chosen.
+    Object& adsObject = Object::Create("AdsAgent", &root.transform());
+    AdsAgent& ads = adsObject.AddComponent<AdsAgent>();
+    ads.androidAppKey = global.Settings->adsAndroidAppKey;
+    ads.iOSAppKey = global.Settings->adsIOSAppKey;
+    ads.testingMode = global.Settings->adsTestingMode;
+    ads.sdk = std::make_shared<tessel::HouseAds>(HouseAdsContent());
+    global.AdsAgent = ads;
 
     // Starts on the first frame, after the language is chosen.
     Object& profile = Object::Create("PlayerData", &root.transform());
