@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/render/Light.h"
 #include "engine/scene/SceneManager.h"
 
 namespace tessel {
@@ -44,6 +45,7 @@ Engine::Engine(EngineOptions options) : options_(options) {
     Scheduler::Clear();
     MainThread::Clear();
     Time::Reset();
+    Light::SetAmbient(Color::white());
 }
 
 Engine::~Engine() {

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/ColorBytes.h"
+#include "engine/render/Light.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -135,6 +136,7 @@ void CanvasRenderer::DrawGraphic(const Graphic& graphic, const Canvas& root) {
     } else {
         Renderer::Quad q;
         q.corners = FrameCorners(graphic, graphic.rectTransform().rect());
+        q.light = CornerLight(graphic, graphic.rectTransform().rect(), root);
         q.color = graphic.RenderColor();
         if (const auto* modifier = EnabledOn<ColorModifier>(graphic.gameObject())) {
             q.color = modifier->Apply(q.color);
@@ -156,6 +158,22 @@ std::array<Vector2, 4> CanvasRenderer::FrameCorners(const Graphic& graphic, cons
     return {toFrame({local.x, local.y + local.height}),
             toFrame({local.x + local.width, local.y + local.height}),
             toFrame({local.x + local.width, local.y}), toFrame({local.x, local.y})};
+}
+
+std::array<Color, 4> CanvasRenderer::CornerLight(const Graphic& graphic, const Rect& local,
+                                                 const Canvas& root) {
+    std::array<Color, 4> light = {Color::white(), Color::white(), Color::white(), Color::white()};
+    if (root.eventCamera() == nullptr) {
+        return light;
+    }
+    const RectTransform& rt = graphic.rectTransform();
+    const std::array<Vector2, 4> points = {
+        Vector2{local.x, local.y + local.height}, Vector2{local.x + local.width, local.y + local.height},
+        Vector2{local.x + local.width, local.y}, Vector2{local.x, local.y}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        light[i] = Light::Illumination(rt.TransformPoint(Vector3(points[i])));
+    }
+    return light;
 }
 
 void CanvasRenderer::DrawImage(const Image& image, const Canvas& root) {
@@ -187,6 +205,7 @@ void CanvasRenderer::DrawImage(const Image& image, const Canvas& root) {
 
     Renderer::Quad q;
     q.corners = corners;
+    q.light = CornerLight(image, local, root);
     q.color = color;
     const auto* modifier = EnabledOn<ColorModifier>(image.gameObject());
     if (image.sprite && image.sprite->texture) {

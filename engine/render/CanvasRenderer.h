@@ -20,7 +20,8 @@ class Text;
 // Draws the interface of every loaded scene through a renderer: root canvases in their draw order,
 // each canvas's graphics in hierarchy order (later siblings on top). Inactive objects, disabled
 // graphics and fully transparent ones are skipped. An image's enabled Shadow is drawn soft behind
-// it; an enabled ColorModifier recolours the graphic pixel by pixel.
+// it; an enabled ColorModifier recolours the graphic pixel by pixel. Images and plain graphics of
+// canvases seen through a camera are lit by the scene's lights (Light).
 class CanvasRenderer {
 public:
     explicit CanvasRenderer(Renderer& renderer);
@@ -56,6 +57,8 @@ private:
     // The corners of a local rectangle of the graphic in frame pixels (top-left, top-right,
     // bottom-right, bottom-left).
     std::array<Vector2, 4> FrameCorners(const Graphic& graphic, const Rect& local) const;
+    // The light at those corners: white on an overlay canvas, else what the lights give there.
+    static std::array<Color, 4> CornerLight(const Graphic& graphic, const Rect& local, const Canvas& root);
     std::shared_ptr<const Texture2D> RecolouredTexture(const std::shared_ptr<Texture2D>& texture,
                                                        Rect& source, Color tint,
                                                        const class ColorModifier& modifier);

@@ -82,8 +82,13 @@ void Renderer::DrawQuad(const Quad& quad) {
     float v0 = src.y / th;
     float u1 = (src.x + src.width) / tw;
     float v1 = (src.y + src.height) / th;
-    std::array<Vertex, 4> v = {Vertex{quad.corners[0], c, {u0, v0}}, Vertex{quad.corners[1], c, {u1, v0}},
-                               Vertex{quad.corners[2], c, {u1, v1}}, Vertex{quad.corners[3], c, {u0, v1}}};
+    auto lit = [&](int corner) {
+        const Color& l = quad.light[static_cast<std::size_t>(corner)];
+        return Color(c.r * l.r, c.g * l.g, c.b * l.b, c.a);
+    };
+    std::array<Vertex, 4> v = {
+        Vertex{quad.corners[0], lit(0), {u0, v0}}, Vertex{quad.corners[1], lit(1), {u1, v0}},
+        Vertex{quad.corners[2], lit(2), {u1, v1}}, Vertex{quad.corners[3], lit(3), {u0, v1}}};
     DrawGeometry(quad.texture, v, kQuadIndices);
 }
 

@@ -37,6 +37,9 @@ public:
         Rect source;                               // texture pixels, origin top-left; empty: all of it
         Color color = Color::white();
         float opacity = 1.0f;
+        // Multiplies the colour at each corner (same order as corners), blended across the shape: the
+        // light falling on it. Alpha is not lit.
+        std::array<Color, 4> light = {Color::white(), Color::white(), Color::white(), Color::white()};
     };
 
     // Styled text laid out in a rectangle of localSize units whose corners land on the screen at
