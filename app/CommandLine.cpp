@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "backend/BackendSettings.h"
+
 namespace cardrow {
 
 namespace {
@@ -75,6 +77,13 @@ const ValueKind<tessel::SystemLanguage> kLanguage{[](const std::string& text, te
                                                       return true;
                                                   },
                                                   "en or ru"};
+
+const ValueKind<std::string> kBackendAddress{[](const std::string& text, std::string& out) {
+                                                 auto host = BackendSettings::NormaliseHost(text);
+                                                 out = host.value_or("");
+                                                 return host.has_value();
+                                             },
+                                             "an http:// or https:// address"};
 
 // One row of the table: its names, the placeholder of its value in the help (empty for a switch),
 // its help text (lines after the first are indented under it), and what it does to the result.
@@ -150,6 +159,9 @@ const std::vector<Option>& Options() {
         Switch("--verbose", "", &CommandLine::verbose,
                "show every log line on the terminal, not only warnings and errors\n"
                "(the log file in the data folder always has every line)"),
+        Value("--backend", "URL", &CommandLine::backend, kBackendAddress,
+              "base address of the game's backend instead of \"backend\" in settings.json\n"
+              "in the data folder; with neither the game stays offline"),
         Switch("--help", "-h", &CommandLine::help, "show this help and exit"),
     };
     return options;

@@ -26,6 +26,7 @@ struct CommandLine {
     std::optional<double> at;               // game time of the screenshot's frame
     std::optional<FrameSize> size;          // screenshot size, or the window's size
     std::optional<std::string> font;        // font file in place of the one found on the system
+    std::optional<std::string> backend;     // base address of the backend, ending with "/"
     int fps = 60;                           // frames a second of the headless virtual clock
     bool autoplay = false;                  // the player's seat plays itself, headless only
     std::optional<int> matches;             // matches the autoplay plays before it exits

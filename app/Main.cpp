@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/ScreenshotRunner.h"
 #include "app/WindowRunner.h"
+#include "backend/BackendSettings.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -43,6 +44,9 @@ int Run(int argc, char** argv) {
     }
     if (cl->dataDir) {
         Application::SetPersistentDataPath(*cl->dataDir);
+    }
+    if (cl->backend) {
+        BackendSettings::SetOverride(*cl->backend);
     }
     if (cl->seed) {
         Random::InitState(*cl->seed);

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpWorker.h"
 #include "engine/render/Light.h"
 #include "engine/scene/SceneManager.h"
 
@@ -49,6 +50,8 @@ Engine::Engine(EngineOptions options) : options_(options) {
 }
 
 Engine::~Engine() {
+    // Transfers still running report as aborted into the queue cleared below.
+    HttpWorker::ShutdownShared();
     SceneManager::SetInFrame(false);
     SceneManager::UnloadEverything();
     Scheduler::Clear();

@@ -61,14 +61,18 @@ PlayerData::PlayerData() : clock(&Vare::UNIXTime::Now) {}
 
 void PlayerData::Start() {
     GameStart();
+    // The resume hook only reports registered players, so a new player is registered here.
+    if (id == 0) {
+        UpdateServerData();
+    }
 }
 
 void PlayerData::OnApplicationPause(bool pause) {
     if (pause || id < 1) {
         return;
     }
-    // The profile synchronisation with the backend is not built yet, so a resume only says so.
     tessel::Debug::Log("UNPAUSED");
+    UpdateServerData();
 }
 
 void PlayerData::GameStart() {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "backend/ResponseData.h"
 
 #include "engine/core/Behaviour.h"
 
@@ -37,10 +40,21 @@ public:
 
     PlayerData();
 
-    // GameStart.
+    // GameStart; then, when a backend is configured and the player has no id yet, registers them.
     void Start() override;
-    // On a resume of a registered player (id 1 or more) logs "UNPAUSED"; a pause does nothing.
+    // On a resume of a registered player (id 1 or more) logs "UNPAUSED" and runs UpdateServerData;
+    // a pause does nothing.
     void OnApplicationPause(bool pause) override;
+
+    // Sends the profile report (or, while id is 0, the registration) to the backend action
+    // "gateway". Delivery numbers applied since the last answer follow as "confirm". Does nothing
+    // when no backend is configured.
+    void UpdateServerData();
+    // Applies the backend's answer: stores a new id, adds delivered money. A delivery that carries a
+    // number is applied once, whatever number of times it arrives.
+    void netListener(const ResponseData& response);
+    // The delivery numbers applied and not yet confirmed to the backend, oldest first.
+    std::vector<int64_t> AppliedDeliveries();
 
     // UpdateVariables; sets up the local-notification package; createNotifications one second later.
     void GameStart();
@@ -66,4 +80,10 @@ public:
     // Adds the finished match to the lifetime totals and to the match history, which keeps the
     // latest 21; winner_id is the seat with the highest balance (1 is the player). Sets showAdsInMenu.
     void recordMatchResult(int32_t money, int32_t rounds, int32_t duration, int32_t winner_id);
+
+private:
+    // netListener; confirmed are the numbers the answered report carried, forgotten once the
+    // backend has answered that report.
+    void ApplyAnswer(const ResponseData& response, const std::vector<int64_t>& confirmed);
+    void StoreAppliedDeliveries(const std::vector<int64_t>& numbers);
 };

@@ -57,6 +57,8 @@ std::vector<DataVariableInitializer> MetricsVariablesDeclaration() {
     declared.push_back({"money", 0, ""});
     declared.push_back({"free_energy_time", 0, "0"});
     declared.push_back({"patrol_tutorial_step", 0, ""});
+    // Backend deliveries applied and not yet confirmed: their numbers, comma-separated.
+    declared.push_back({"delivery_applied", 0, ""});
     declared.push_back({"sound", 1, ""});
     declared.push_back({"music", 1, ""});
     return declared;

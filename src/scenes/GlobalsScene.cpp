@@ -4,6 +4,8 @@
 
 #include "ads/AdsAgent.h"
 #include "audio/SimpleAudioManager.h"
+#include "backend/BackendSettings.h"
+#include "backend/HTTPClient.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -99,6 +101,10 @@ void BuildGlobalsScene(tessel::Scene&) {
     ads.testingMode = global.Settings->adsTestingMode;
     ads.sdk = std::make_shared<tessel::HouseAds>(HouseAdsContent());
     global.AdsAgent = ads;
+
+    // Without a backend address the client stays unused and the game offline.
+    Object& backend = Object::Create("HTTPClient", &root.transform());
+    global.HTTPClient = backend.AddComponent<HTTPClient>(BackendSettings::Host(), false);
 
     // Starts on the first frame, after the language is chosen.
     Object& profile = Object::Create("PlayerData", &root.transform());

@@ -83,6 +83,7 @@ const std::vector<std::string> kUsedVariables = {
     "money",
     "free_energy_time",
     "patrol_tutorial_step",
+    "delivery_applied",
     "sound",
     "music",
 };

@@ -1,0 +1,208 @@
+#include "backend/HTTPClient.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/Debug.h"
+#include "engine/core/MainThread.h"
+
+namespace {
+
+void CallListener(const RequestListener& listener, const ResponseData& response) {
+    if (listener.method) {
+        listener.method(response);
+    }
+}
+
+std::optional<std::string> Present(const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
+}
+
+}  // namespace
+
+HTTPClient::HTTPClient(std::string host, bool useAsyncHttp)
+    : host(std::move(host)), useAsyncHttp(useAsyncHttp) {}
+
+void HTTPClient::Awake() {
+    if (useAsyncHttp) {
+        asyncClient = std::make_unique<tessel::AsyncHttpClient>();
+        asyncClient->timeoutSeconds = EffectiveTimeout();
+        asyncClient->maxBodyBytes = kMaxResponseBytes;
+    }
+}
+
+int32_t HTTPClient::EffectiveTimeout() const {
+    return timeoutSeconds < 1 ? kMaxRequestSeconds : std::min(timeoutSeconds, kMaxRequestSeconds);
+}
+
+void HTTPClient::Log(const std::optional<std::string>& a, const std::optional<std::string>& b,
+                     const std::optional<std::string>& c) const {
+    if (enableLog) {
+        print(a, b, c);
+    }
+}
+
+void HTTPClient::SendRequest(const std::string& method, const RequestData& requestData,
+                             RequestListener listener) {
+    try {
+        if (useAsyncHttp) {
+            SendRequestAsync(method, requestData, listener);
+        } else {
+            SendRequestPOST(method, requestData, listener);
+        }
+    } catch (...) {
+        tessel::Debug::Log("!!!!!!!!!!!!!!!!!!!!");
+        ResponseData failed;
+        failed.status = RequestStatus::NoConnection;
+        tessel::MainThread::Post(listener.target,
+                                 [listener, failed](tessel::Component&) { CallListener(listener, failed); });
+    }
+}
+
+void HTTPClient::SendRequestPOST(const std::string& method, const RequestData& requestData,
+                                 RequestListener listener) {
+    if (!IsConfigured()) {
+        throw std::logic_error("No backend address");
+    }
+    const std::string address = host + method + ".php";
+    Log("REQUEST: " + address, requestData.queryString(), "");
+    tessel::WebRequest::Form form(requestData.begin(), requestData.end());
+    Send(tessel::WebRequest::Post(address, form), std::move(listener));
+}
+
+void HTTPClient::SendRequestGET(const std::string& method, const RequestData& requestData,
+                                RequestListener listener) {
+    if (!IsConfigured()) {
+        throw std::logic_error("No backend address");
+    }
+    Log("REQUEST: " + host + method + ".php?", requestData.queryString(), "");
+    Send(tessel::WebRequest::Get(GetAddress(method, requestData)), std::move(listener));
+}
+
+void HTTPClient::Send(const tessel::WebRequest& prepared, RequestListener listener) {
+    tessel::WebRequest request = prepared;
+    request.useHttpContinue = false;
+    request.redirectLimit = 0;
+    request.timeout = EffectiveTimeout();
+    request.maxBodyBytes = kMaxResponseBytes;
+    tessel::Ref<HTTPClient> self(this);
+    request.SendWebRequest(listener.target,
+                           [self, listener](tessel::Component&, const tessel::WebRequestResult& result) {
+                               if (HTTPClient* client = self.get()) {
+                                   client->CompleteRequest(result, listener);
+                               } else {
+                                   CallListener(listener, EngineResponse(result));
+                               }
+                           });
+}
+
+void HTTPClient::CompleteRequest(const tessel::WebRequestResult& result, const RequestListener& listener) {
+    Log("REQUEST RESPONSE: " + std::to_string(result.responseCode), Present(result.error), result.text);
+    CallListener(listener, EngineResponse(result));
+}
+
+ResponseData HTTPClient::EngineResponse(const tessel::WebRequestResult& result) {
+    using Result = tessel::WebRequestResult::Result;
+    ResponseData response;
+    switch (result.result) {
+        case Result::ConnectionError:
+            response.status = RequestStatus::NoConnection;
+            break;
+        case Result::ProtocolError:
+            response.status =
+                result.responseCode == 400 ? RequestStatus::BadRequest : RequestStatus::ServerNotResponding;
+            break;
+        case Result::DataProcessingError:
+            response.status = RequestStatus::ServerNotResponding;
+            break;
+        case Result::Success:
+            // A redirect is not followed, so it brings no answer of the backend.
+            if (result.responseCode >= 300) {
+                response.status = RequestStatus::ServerNotResponding;
+            } else if (!result.text.empty() && !ParseJSONResponse(result.text, response)) {
+                response = ResponseData{};
+                response.status = RequestStatus::ServerNotResponding;
+            }
+            break;
+    }
+    return response;
+}
+
+void HTTPClient::SendRequestAsync(const std::string& method, const RequestData& requestData,
+                                  RequestListener listener) {
+    if (!asyncClient) {
+        throw std::logic_error("No asynchronous HTTP client");
+    }
+    if (!IsConfigured()) {
+        throw std::logic_error("No backend address");
+    }
+    Log("REQUEST SENT: " + host + method, requestData.queryString(), "");
+    tessel::Ref<HTTPClient> self(this);
+    asyncClient->GetAsync(GetAddress(method, requestData), listener.target,
+                          [self, listener](tessel::Component&, const tessel::AsyncHttpResult& result) {
+                              const ResponseData response = AsyncResponse(result);
+                              if (HTTPClient* client = self.get()) {
+                                  client->Log(
+                                      std::string("REQUEST RESPONSE: ") + RequestStatusName(response.status),
+                                      result.body, "");
+                              }
+                              CallListener(listener, response);
+                          });
+}
+
+ResponseData HTTPClient::AsyncResponse(const tessel::AsyncHttpResult& result) {
+    ResponseData response;
+    if (!result.answered) {
+        response.status = RequestStatus::NoConnection;
+    } else if (result.statusCode == 200) {
+        if (!result.body || !ParseJSONResponse(*result.body, response)) {
+            response = ResponseData{};
+            response.status = RequestStatus::ServerNotResponding;
+        }
+    } else {
+        response.status =
+            result.statusCode == 400 ? RequestStatus::BadRequest : RequestStatus::ServerNotResponding;
+    }
+    return response;
+}
+
+std::string HTTPClient::GetAddress(const std::string& method, const RequestData& requestData) const {
+    std::string address = host + method + ".php?";
+    bool first = true;
+    for (const auto& [key, value] : requestData) {
+        address += (first ? "" : "&") + tessel::WebRequest::EscapeURL(key) + "=" +
+                   tessel::WebRequest::EscapeURL(value);
+        first = false;
+    }
+    return address;
+}
+
+bool HTTPClient::ParseJSONResponse(const std::string& body, ResponseData& response) {
+    const nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
+    if (document.is_discarded()) {
+        return false;
+    }
+    if (!document.is_object()) {
+        return true;
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (key == "result") {
+            // An integer value; a fraction is cut, anything else or out of range reads as 0.
+            if (value.is_number()) {
+                const double number = std::trunc(value.get<double>());
+                const bool inRange = number >= std::numeric_limits<int32_t>::min() &&
+                                     number <= std::numeric_limits<int32_t>::max();
+                response.result = inRange ? static_cast<int32_t>(number) : 0;
+            }
+        } else if (key == "data") {
+            response.data = value.is_string() ? value.get<std::string>() : std::string();
+        }
+    }
+    return true;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+// A real HTTP server on a free loopback port, run on its own thread for the life of the object.
+// Every request is recorded, then answered by the handler.
+class LocalHttpServer {
+public:
+    struct Seen {
+        std::string method;
+        std::string target;  // path and query exactly as sent
+        std::string body;
+        std::string contentType;
+        std::string expect;
+    };
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    explicit LocalHttpServer(Handler handler) : handler_(std::move(handler)) {
+        auto serve = [this](const httplib::Request& request, httplib::Response& response) {
+            {
+                std::lock_guard lock(mutex_);
+                seen_.push_back({request.method, request.target, request.body,
+                                 request.get_header_value("Content-Type"),
+                                 request.get_header_value("Expect")});
+            }
+            handler_(request, response);
+        };
+        // One request a connection, so stopping never waits for an idle kept-alive connection.
+        server_.set_keep_alive_max_count(1);
+        server_.Get(".*", serve);
+        server_.Post(".*", serve);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) {
+            throw std::runtime_error("no loopback port for the test server");
+        }
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~LocalHttpServer() {
+        server_.stop();
+        thread_.join();
+    }
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT/"
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::vector<Seen> seen() const {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+
+private:
+    Handler handler_;
+    httplib::Server server_;
+    int port_ = -1;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::vector<Seen> seen_;
+};
+
+// A loopback port that refuses connections: bound for the life of the object, never listening.
+class RefusingPort {
+public:
+    RefusingPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("no loopback port to refuse on");
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(fd_); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    int port() const { return port_; }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace testing_support
