@@ -56,7 +56,8 @@ std::optional<int64_t> IntegerIn(const nlohmann::json& value, int64_t least, int
     if (value.is_number_integer()) {
         if (value.is_number_unsigned()) {
             const auto number = value.get<uint64_t>();
-            if (number > static_cast<uint64_t>(most)) {
+            if (number > static_cast<uint64_t>(most) ||
+                (least > 0 && number < static_cast<uint64_t>(least))) {
                 return std::nullopt;
             }
             return static_cast<int64_t>(number);

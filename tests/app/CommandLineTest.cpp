@@ -50,6 +50,9 @@ TEST(CommandLineTest, EachOptionSetsItsField) {
         {"autoplay_screenshot",
          {"--headless", "--autoplay", "--screenshot", "a.png", "--at", "20"},
          [](const CommandLine& cl) { return cl.autoplay && cl.screenshot == "a.png" && !cl.matches; }},
+        {"backend",
+         {"--backend", "http://127.0.0.1:8080"},
+         [](const CommandLine& cl) { return cl.backend == "http://127.0.0.1:8080/"; }},
         // A later value wins, as on most command lines.
         {"repeated", {"--fps", "30", "--fps", "50"}, [](const CommandLine& cl) { return cl.fps == 50; }},
     };
@@ -82,6 +85,8 @@ TEST(CommandLineTest, RefusalsNameTheOptionAndWhatItNeeds) {
         {{"--data-dir", ""}, "option '--data-dir' needs a folder"},
         {{"--font", ""}, "option '--font' needs a font file"},
         {{"--lang", "de"}, "option '--lang' needs en or ru, not 'de'"},
+        {{"--backend", "ftp://x/"},
+         "option '--backend' needs an http:// or https:// address, not 'ftp://x/'"},
         {{"--size", "16385x1"},
          "option '--size' needs WIDTHxHEIGHT in pixels (1 to 16384), such as 1280x720, not '16385x1'"},
         {{"--headless", "--screenshot", "", "--at", "1"}, "option '--screenshot' needs a file name"},
