@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "data/DBInfoRow.h"
+#include "data/SaveProblem.h"
 #include "engine/core/Debug.h"
+#include "engine/platform/Application.h"
 #include "engine/sqlite/SQLiteException.h"
 #include "frame/G.h"
 #include "frame/Global.h"
@@ -53,6 +55,9 @@ void DataManager::Awake() {
     if (!file_) {
         throw DataManagerException("No database file on '" + name() + "'");
     }
+    if (WritesItsFile()) {
+        ReportWriteProblem();
+    }
     try {
         RunStartup();
     } catch (const tessel::SQLiteException& error) {
@@ -62,7 +67,18 @@ void DataManager::Awake() {
         }
         // The player's file is kept for a later rescue rather than deleted or retried for ever.
         const std::string path = file_->Path();
-        const std::string aside = file_->MoveDamagedAside();
+        std::string aside;
+        try {
+            aside = file_->MoveDamagedAside();
+        } catch (const std::filesystem::filesystem_error& keep) {
+            // Closed already, so the store refuses work: nothing of a damaged file is served.
+            ResetState();
+            const std::string line = "Database file '" + path + "' is damaged (" + error.Message() +
+                                     ") and cannot be kept aside: " + keep.code().message();
+            tessel::Debug::LogError(line);
+            SaveProblem::Report(line);
+            throw error;
+        }
         tessel::Debug::LogError("Database file '" + path + "' is damaged (" + error.Message() +
                                 "); kept it as '" + aside + "' and started a new one");
         ResetState();
@@ -77,9 +93,45 @@ void DataManager::Awake() {
 
 void DataManager::ReportUnusableFile(const tessel::SQLiteException& error) const {
     const std::string path = file_->Path();
-    tessel::Debug::LogError(std::filesystem::exists(path)
-                                ? "Database file '" + path + "' cannot be used: " + error.Message()
-                                : "Database file '" + path + "' is missing");
+    std::string line;
+    if (std::filesystem::exists(path)) {
+        line = "Database file '" + path + "' cannot be used: " + error.Message();
+    } else if (file_->access == DatabaseAccess::ReadWrite) {
+        // The store would have made the file: it is not missing, it cannot be made.
+        const auto folder =
+            tessel::Application::FolderWriteProblem(std::filesystem::path(path).parent_path());
+        line = "Database file '" + path + "' cannot be created: " + folder.value_or(error.Message());
+    } else {
+        line = "Database file '" + path + "' is missing";
+    }
+    tessel::Debug::LogError(line);
+    if (WritesItsFile()) {
+        SaveProblem::Report(line);
+    }
+}
+
+bool DataManager::WritesItsFile() const {
+    return !isReadOnly && file_->access == DatabaseAccess::ReadWrite;
+}
+
+void DataManager::ReportWriteProblem() const {
+    const std::string path = file_->Path();
+    if (!tessel::Application::FileExists(path)) {
+        return;  // made by the start-up, or reported by it when it cannot be
+    }
+    const std::string folder = std::filesystem::path(path).parent_path();
+    std::string problem;
+    if (const auto file = tessel::Application::FileWriteProblem(path)) {
+        problem = *file;
+    } else if (const auto journal = tessel::Application::FolderWriteProblem(folder)) {
+        // SQLite writes its journal beside the file, so every write fails as well.
+        problem = "folder '" + folder + "': " + *journal;
+    } else {
+        return;
+    }
+    const std::string line = "Database file '" + path + "' cannot be written: " + problem;
+    tessel::Debug::LogError(line);
+    SaveProblem::Report(line);
 }
 
 void DataManager::RunStartup() {

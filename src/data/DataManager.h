@@ -60,6 +60,10 @@ public:
 
     // The start-up sequence. A damaged working file is kept beside as <file>.corrupt-<unix time>
     // and the store starts on a new one; other failures are logged naming the file and pass through.
+    // A store that writes logs "Database file '<path>' cannot be written: <why>" when its file or
+    // folder refuses writes, and "... cannot be created: <why>" when its file cannot be made; both
+    // are reported as a SaveProblem. A damaged file that cannot be kept aside is reported with the
+    // damage and why, and the store then refuses every operation.
     void Awake() override;
 
     // The open connection, or nullptr when the file could not be opened or has been closed since.
@@ -129,6 +133,10 @@ private:
     void ResetState();
     // Logs why the file cannot be used, naming it.
     void ReportUnusableFile(const tessel::SQLiteException& error) const;
+    // A store that writes to its file: not read-only, and its file not opened for reading only.
+    bool WritesItsFile() const;
+    // Logs, and reports as a SaveProblem, an existing file or its folder that cannot be written.
+    void ReportWriteProblem() const;
     // Makes sure a writable file has its version row; returns the stored version, 0 when there is none.
     int32_t InitializeDatabaseInfo();
     void DetectTables();

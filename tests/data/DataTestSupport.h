@@ -16,6 +16,7 @@
 
 #include "data/DataManager.h"
 #include "data/DatabaseFile.h"
+#include "data/SaveProblem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Object.h"
@@ -43,11 +44,13 @@ class DataFixture : public testing_support::EngineFixture {
 protected:
     DataFixture() : errors(std::make_shared<tessel::CaptureSink>()) {
         tessel::Debug::AddSink(errors);
+        SaveProblem::Clear();
         std::filesystem::create_directories(dataFolder);
         tessel::Application::SetPersistentDataPath(folder.path());
         tessel::Application::SetDataPath(dataFolder);
     }
     ~DataFixture() override {
+        SaveProblem::Clear();
         tessel::Debug::RemoveSink(errors);
         tessel::Application::SetPersistentDataPath("");
         tessel::Application::SetDataPath("");

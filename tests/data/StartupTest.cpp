@@ -11,7 +11,9 @@
 #include "TestRowTypes.h"
 #include "data/DataManager.h"
 #include "data/MetricsTypes/game_results.h"
+#include "data/SaveProblem.h"
 #include "engine/sqlite/SQLiteException.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -614,6 +616,91 @@ TEST_F(StartupTest, ShippedDatabaseIsCopiedIntoAMissingWorkingFileOnly) {
     DataManager& again = Start(configure);
 
     EXPECT_TRUE(again.GetTableData<ItemsV1::items>().empty());
+}
+
+// Files and folders the player's account cannot write, each met by a store start in a process
+// that file permissions bind. What the store logged and what it still does comes back as text.
+TEST_F(StartupTest, UnwritableFilesAndFoldersAreNoticedAtStartUp) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // as the owner, before the permissions change
+        int fileMode;                  // 0 when there is no file
+        int folderMode;
+        std::vector<std::string> expected;  // lines the report must hold
+    };
+    const std::string path = folder / "store.bytes";
+    const auto goodFile = [&] {
+        StartItems("ItemsV1", 1);
+        StopAll();
+    };
+    const auto damagedFile = [&] { data_test::WriteFile(path, std::string(4096, 'x')); };
+    const Case cases[] = {
+        {"read-only file",
+         goodFile,
+         0444,
+         0755,
+         {"error: Database file '" + path + "' cannot be written: Permission denied", "money: 10",
+          "save problem: Database file '" + path + "' cannot be written: Permission denied"}},
+        {"read-only folder",
+         goodFile,
+         0644,
+         0555,
+         {"error: Database file '" + path + "' cannot be written: folder '" + folder.path() +
+              "': Permission denied",
+          "money: 10", "save problem: Database file '" + path + "' cannot be written"}},
+        {"damaged file in a read-only folder",
+         damagedFile,
+         0644,
+         0555,
+         {"error: Database file '" + path +
+              "' is damaged (file is not a database) and cannot be kept aside: Permission denied",
+          "money: Table Variables is not detected", "connection: none"}},
+        {"empty read-only folder",
+         [] {},
+         0,
+         0555,
+         {"error: Database file '" + path + "' cannot be created: Permission denied",
+          "money: Table Variables is not detected",
+          "save problem: Database file '" + path + "' cannot be created: Permission denied"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        const auto report = testing_support::RunWithoutPrivileges(folder.path(), [&] {
+            if (c.fileMode != 0) {
+                std::filesystem::permissions(path, std::filesystem::perms(c.fileMode));
+            }
+            std::filesystem::permissions(folder.path(), std::filesystem::perms(c.folderMode));
+            log->Clear();
+            DataManager& store = StartItems("ItemsV1", 1);
+            std::string text;
+            for (const auto& entry : log->Entries()) {
+                if (entry.level == tessel::LogLevel::Error) {
+                    text += "error: " + entry.message + "\n";
+                }
+            }
+            try {
+                text +=
+                    "money: " + std::to_string(static_cast<int>(store.GetVariable("money").number)) + "\n";
+            } catch (const DataManagerException& refused) {
+                text += std::string("money: ") + refused.what() + "\n";
+            }
+            text += std::string("connection: ") + (store.sqlite() != nullptr ? "open" : "none") + "\n";
+            text += "save problem: " + SaveProblem::text() + "\n";
+            return text;
+        });
+        if (!report) {
+            GTEST_SKIP() << "no process bound by file permissions could be made";
+        }
+        for (const std::string& line : c.expected) {
+            EXPECT_NE(report->find(line), std::string::npos) << line << "\nin:\n" << *report;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.is_regular_file()) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
 }
 
 }  // namespace
