@@ -12,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Light.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -48,6 +49,14 @@ void AutomatedEasing::Play() {
     if (type == typeid(tessel::Transform) || type == typeid(tessel::RectTransform)) {
         Extensions::Easing(*static_cast<tessel::Transform*>(target), PlacementProperty, Curve, Vector3, Time,
                            Delay, std::move(done), {});
+    } else if (type == typeid(tessel::Light)) {
+        auto& light = *static_cast<tessel::Light*>(target);
+        if (LightProperty == Easing::LightProperty::Color) {
+            Extensions::Easing(light, Easing::LightProperty::Color, Curve, Vector3, Time, Delay,
+                               std::move(done), {});
+        } else {
+            Extensions::Easing(light, LightProperty, Curve, Float, Time, Delay, std::move(done), {});
+        }
     } else if (type == typeid(tessel::AudioSource)) {
         Extensions::Easing(*static_cast<tessel::AudioSource*>(target), AudioProperty, Curve, Float, Time,
                            Delay, std::move(done), {});

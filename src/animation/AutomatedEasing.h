@@ -7,6 +7,7 @@
 #include "animation/AudioProperty.h"
 #include "animation/ComponentRestriction.h"
 #include "animation/Curve.h"
+#include "animation/LightProperty.h"
 #include "animation/PlacementProperty.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
@@ -28,6 +29,7 @@ public:
     tessel::Ref<Activable> AdditionnalCallBack;
     bool PlayOnEnable = true;
     Easing::PlacementProperty PlacementProperty = Easing::PlacementProperty::LocalPosition;
+    Easing::LightProperty LightProperty = Easing::LightProperty::Intensity;
     Easing::AudioProperty AudioProperty = Easing::AudioProperty::Volume;
     tessel::Vector3 Vector3;
     float Float = 0.0f;

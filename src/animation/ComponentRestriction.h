@@ -4,8 +4,7 @@
 
 namespace Easing {
 
-// The kinds of component an easing can drive, as named in scene data. The engine has no light
-// type; Light keeps its number so that stored values stay valid.
+// The kinds of component an easing can drive, as named in scene data.
 enum class ComponentRestriction : std::int32_t {
     Placement = 0,
     RectPlacement = 1,

@@ -129,12 +129,13 @@ float EasingManager::GetY(float t, Curve curve) {
     return 1.0f;
 }
 
-void EasingManager::Register(tessel::Ref<tessel::Transform> placement, tessel::Ref<tessel::AudioSource> audio,
-                             tessel::Ref<tessel::Image> image, tessel::Ref<tessel::Text> text,
-                             tessel::Ref<tessel::CanvasGroup> group,
-                             Easing::PlacementProperty placementProperty, Easing::AudioProperty audioProperty,
-                             Curve curve, tessel::Vector3 vector3, tessel::Color color, float value,
-                             float time, float delay, EasingCallBack callBack, std::any parameter) {
+void EasingManager::Register(tessel::Ref<tessel::Transform> placement, tessel::Ref<tessel::Light> light,
+                             tessel::Ref<tessel::AudioSource> audio, tessel::Ref<tessel::Image> image,
+                             tessel::Ref<tessel::Text> text, tessel::Ref<tessel::CanvasGroup> group,
+                             Easing::PlacementProperty placementProperty, Easing::LightProperty lightProperty,
+                             Easing::AudioProperty audioProperty, Curve curve, tessel::Vector3 vector3,
+                             tessel::Color color, float value, float time, float delay,
+                             EasingCallBack callBack, std::any parameter) {
     if (time < 0.0f) {
         tessel::Debug::LogError("Easing time must be greater than 0.");
         return;
@@ -142,11 +143,13 @@ void EasingManager::Register(tessel::Ref<tessel::Transform> placement, tessel::R
     Activate();
     std::unique_ptr<Request> request = Request::New();
     request->Placement = placement;
+    request->Light = light;
     request->Audio = audio;
     request->Image = image;
     request->Text = text;
     request->Group = group;
     request->PlacementProperty = placementProperty;
+    request->LightProperty = lightProperty;
     request->AudioProperty = audioProperty;
     request->Curve = curve;
     request->Vector3 = vector3;
@@ -187,6 +190,21 @@ void EasingManager::ReadOrigin(Request& request) {
                 request.OriginVector3 = placement->localScale();
                 break;
         }
+    } else if (tessel::Light* light = request.Light.get()) {
+        switch (request.LightProperty) {
+            case Easing::LightProperty::Intensity:
+                request.OriginFloat = light->intensity;
+                break;
+            case Easing::LightProperty::Color:
+                request.OriginColor = light->color;
+                break;
+            case Easing::LightProperty::Range:
+                request.OriginFloat = light->range;
+                break;
+            case Easing::LightProperty::Angle:
+                request.OriginFloat = light->spotAngle;
+                break;
+        }
     } else if (tessel::AudioSource* audio = request.Audio.get()) {
         if (request.AudioProperty == Easing::AudioProperty::Volume) {
             request.OriginFloat = audio->volume();
@@ -220,6 +238,22 @@ void EasingManager::Write(Request& request, float y) {
                 break;
             case Easing::PlacementProperty::LocalScale:
                 placement->SetLocalScale(v);
+                break;
+        }
+    } else if (tessel::Light* light = request.Light.get()) {
+        const float value = request.OriginFloat + request.DeltaFloat * y;
+        switch (request.LightProperty) {
+            case Easing::LightProperty::Intensity:
+                light->intensity = value;
+                break;
+            case Easing::LightProperty::Color:
+                light->color = Add(request.OriginColor, Times(request.DeltaColor, y));
+                break;
+            case Easing::LightProperty::Range:
+                light->range = value;
+                break;
+            case Easing::LightProperty::Angle:
+                light->spotAngle = value;
                 break;
         }
     } else if (tessel::AudioSource* audio = request.Audio.get()) {

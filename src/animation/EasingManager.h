@@ -23,13 +23,14 @@ public:
     static void Activate();
     // The curve's value at normalised time t; unknown curves log an error and give 1.
     static float GetY(float t, Curve curve);
-    // Starts easing one property of the first set target (placement, audio player, image, label,
-    // group) from its current value to the target value over time seconds after delay seconds;
+    // Starts easing one property of the first set target (placement, light, audio player, image,
+    // label, group) from its current value to the target value over time seconds after delay seconds;
     // callBack(parameter) runs when it has finished. A negative time logs an error and registers
     // nothing; a time of 0 finishes at the next frame step.
-    static void Register(tessel::Ref<tessel::Transform> placement, tessel::Ref<tessel::AudioSource> audio,
-                         tessel::Ref<tessel::Image> image, tessel::Ref<tessel::Text> text,
-                         tessel::Ref<tessel::CanvasGroup> group, Easing::PlacementProperty placementProperty,
+    static void Register(tessel::Ref<tessel::Transform> placement, tessel::Ref<tessel::Light> light,
+                         tessel::Ref<tessel::AudioSource> audio, tessel::Ref<tessel::Image> image,
+                         tessel::Ref<tessel::Text> text, tessel::Ref<tessel::CanvasGroup> group,
+                         Easing::PlacementProperty placementProperty, Easing::LightProperty lightProperty,
                          Easing::AudioProperty audioProperty, Curve curve, tessel::Vector3 vector3,
                          tessel::Color color, float value, float time, float delay, EasingCallBack callBack,
                          std::any parameter);

@@ -7,12 +7,14 @@
 
 #include "animation/AudioProperty.h"
 #include "animation/Curve.h"
+#include "animation/LightProperty.h"
 #include "animation/PlacementProperty.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/Light.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -27,11 +29,13 @@ using EasingCallBack = std::function<void(const std::any&)>;
 class Request {
 public:
     tessel::Ref<tessel::Transform> Placement;
+    tessel::Ref<tessel::Light> Light;
     tessel::Ref<tessel::AudioSource> Audio;
     tessel::Ref<tessel::Image> Image;
     tessel::Ref<tessel::Text> Text;
     tessel::Ref<tessel::CanvasGroup> Group;
     Easing::PlacementProperty PlacementProperty = Easing::PlacementProperty::LocalPosition;
+    Easing::LightProperty LightProperty = Easing::LightProperty::Intensity;
     Easing::AudioProperty AudioProperty = Easing::AudioProperty::Volume;
     Easing::Curve Curve = Easing::Curve::Direct;
     tessel::Color Color;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
+#include "engine/render/Light.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -22,6 +24,7 @@ using Easing::AutomatedEasing;
 using Easing::Curve;
 using Easing::EasingManager;
 using Easing::Extensions;
+using Easing::LightProperty;
 using Easing::PlacementProperty;
 
 namespace {
@@ -87,6 +90,53 @@ TEST_F(EasingShortcuts, AudioShortcutEasesVolume) {
     EXPECT_EQ(r.Vector3, Vector3(0, 0, 0));
     Frames(1);
     EXPECT_FLOAT_EQ(source.volume(), 0.75f);
+}
+
+// The scalar shortcut eases intensity, range or angle and fills the rest with the fixed values; the
+// vector shortcut's three numbers are the colour a light is eased to.
+TEST_F(EasingShortcuts, LightShortcutsEaseTheirPropertyAndFillTheRest) {
+    Light& light = Object::Create("lamp").AddComponent<Light>();
+    light.color = Color::white();
+    Extensions::Easing(light, LightProperty::Range, Curve::Direct, 20.0f, 1.0f, 0.0f, {}, {});
+    const Easing::Request& r = *EasingManager::Requests[0];
+    EXPECT_EQ(r.Light.get(), &light);
+    EXPECT_FALSE(r.Placement);
+    EXPECT_EQ(r.LightProperty, LightProperty::Range);
+    EXPECT_EQ(r.PlacementProperty, PlacementProperty::LocalPosition);
+    EXPECT_EQ(r.AudioProperty, AudioProperty::Pitch);
+    EXPECT_EQ(r.Vector3, Vector3(0, 0, 0));
+    EXPECT_EQ(r.Color, Color(0, 0, 0, 1));
+    EXPECT_EQ(r.Float, 20.0f);
+    Extensions::Easing(light, LightProperty::Color, Curve::Direct, Vector3(1, 0.5f, 0), 1.0f);
+    EXPECT_EQ(EasingManager::Requests[1]->Vector3, Vector3(1, 0.5f, 0));
+    Frames(4);
+    EXPECT_FLOAT_EQ(light.range, 20.0f);
+    EXPECT_EQ(light.color, Color(1, 0.5f, 0, 1)) << "warm light, not black";
+}
+
+// A light target takes the colour shortcut for Color and the scalar one for the other properties.
+TEST_F(EasingShortcuts, AutomatedEasingOnALight) {
+    struct Case {
+        const char* name;
+        LightProperty property;
+        std::function<bool(const Light&)> reached;
+    };
+    const Case cases[] = {
+        {"colour", LightProperty::Color, [](const Light& l) { return l.color == Color(0, 1, 0, 1); }},
+        {"intensity", LightProperty::Intensity, [](const Light& l) { return l.intensity == 4.0f; }},
+        {"angle", LightProperty::Angle, [](const Light& l) { return l.spotAngle == 4.0f; }},
+    };
+    for (const Case& c : cases) {
+        Light& light = Object::Create(c.name).AddComponent<Light>();
+        Placed(std::string("fader ") + c.name, [&](AutomatedEasing& e) {
+            e.Target = &light;
+            e.LightProperty = c.property;
+            e.Vector3 = Vector3(0, 1, 0);
+            e.Float = 4.0f;
+        });
+        Frames(4);
+        EXPECT_TRUE(c.reached(light)) << c.name;
+    }
 }
 
 TEST_F(EasingShortcuts, AutomatedEasingPlaysWhenEnabledAndChainsIntoNextsThenActivable) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Light.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -20,6 +22,7 @@ using namespace tessel;
 using Easing::AudioProperty;
 using Easing::Curve;
 using Easing::EasingManager;
+using Easing::LightProperty;
 using Easing::PlacementProperty;
 using Easing::Request;
 
@@ -30,9 +33,10 @@ protected:
     // Eases the local position of `t` to `to`.
     static void Move(Transform& t, Vector3 to, float time, float delay = 0.0f, Easing::EasingCallBack cb = {},
                      std::any parameter = {}, Curve curve = Curve::Direct) {
-        EasingManager::Register(&t, nullptr, nullptr, nullptr, nullptr, PlacementProperty::LocalPosition,
-                                AudioProperty::Volume, curve, to, Color::black(), 0.0f, time, delay,
-                                std::move(cb), std::move(parameter));
+        EasingManager::Register(&t, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                PlacementProperty::LocalPosition, LightProperty::Angle, AudioProperty::Volume,
+                                curve, to, Color::black(), 0.0f, time, delay, std::move(cb),
+                                std::move(parameter));
     }
 
     int CountLines(const std::string& text) const {
@@ -109,8 +113,9 @@ TEST_F(EasingStep, EveryPlacementPropertyReadsAndWritesItsOwnValue) {
         parent.transform().SetLocalPosition({10, 0, 0});
         parent.transform().SetLocalEulerAngles({0, 0, 20});
         Transform& t = Object::Create("child", &parent.transform()).transform();
-        EasingManager::Register(&t, nullptr, nullptr, nullptr, nullptr, c.property, AudioProperty::Volume,
-                                Curve::Direct, c.target, Color::black(), 0.0f, 1.0f, 0.0f, {}, {});
+        EasingManager::Register(&t, nullptr, nullptr, nullptr, nullptr, nullptr, c.property,
+                                LightProperty::Angle, AudioProperty::Volume, Curve::Direct, c.target,
+                                Color::black(), 0.0f, 1.0f, 0.0f, {}, {});
         Frames(1);
         const int p = static_cast<int>(c.property);
         switch (c.property) {
@@ -135,13 +140,54 @@ TEST_F(EasingStep, EveryPlacementPropertyReadsAndWritesItsOwnValue) {
     }
 }
 
+// Each light property is read at registration and written on the way: half way after half the time.
+TEST_F(EasingStep, EveryLightPropertyReadsAndWritesItsOwnValue) {
+    UseStep(0.5);
+    struct Case {
+        const char* name;
+        LightProperty property;
+        float target;
+        Color targetColor;
+        std::function<float(const Light&)> read;
+        float halfWay;
+    };
+    const Case cases[] = {
+        {"intensity", LightProperty::Intensity, 3, {}, [](const Light& l) { return l.intensity; }, 2},
+        {"range", LightProperty::Range, 20, {}, [](const Light& l) { return l.range; }, 15},
+        {"angle", LightProperty::Angle, 90, {}, [](const Light& l) { return l.spotAngle; }, 60},
+        {"colour", LightProperty::Color, 0, Color(0, 0, 1, 0), [](const Light& l) { return l.color.r; },
+         0.5f},
+    };
+    for (const Case& c : cases) {
+        Light& light = Object::Create(c.name).AddComponent<Light>();
+        light.intensity = 1;
+        light.range = 10;
+        light.spotAngle = 30;
+        light.color = Color::white();
+        EasingManager::Register(nullptr, &light, nullptr, nullptr, nullptr, nullptr,
+                                PlacementProperty::LocalPosition, c.property, AudioProperty::Volume,
+                                Curve::Direct, {}, c.targetColor, c.target, 1.0f, 0.0f, {}, {});
+        Frames(1);
+        EXPECT_NEAR(c.read(light), c.halfWay, 1e-5f) << c.name;
+        Frames(1);
+        if (c.property == LightProperty::Color) {
+            EXPECT_EQ(light.color, c.targetColor) << c.name;
+            EXPECT_EQ(light.intensity, 1.0f) << c.name << ": only its own property moves";
+        } else {
+            EXPECT_NEAR(c.read(light), c.target, 1e-5f) << c.name;
+            EXPECT_EQ(light.color, Color::white()) << c.name << ": only its own property moves";
+        }
+        DestroyImmediate(light.gameObject());
+    }
+}
+
 TEST_F(EasingStep, EasesAnAudioPlayersVolume) {
     UseStep(0.25);
     auto& source = Object::Create("music").AddComponent<AudioSource>();
     source.SetVolume(1.0f);
-    EasingManager::Register(nullptr, &source, nullptr, nullptr, nullptr, PlacementProperty::LocalPosition,
-                            AudioProperty::Volume, Curve::Direct, {}, Color::black(), 0.2f, 1.0f, 0.0f, {},
-                            {});
+    EasingManager::Register(nullptr, nullptr, &source, nullptr, nullptr, nullptr,
+                            PlacementProperty::LocalPosition, LightProperty::Angle, AudioProperty::Volume,
+                            Curve::Direct, {}, Color::black(), 0.2f, 1.0f, 0.0f, {}, {});
     Frames(2);
     EXPECT_NEAR(source.volume(), 0.6f, 1e-6f);
     Frames(2);
@@ -284,10 +330,11 @@ TEST_F(EasingStep, SelectorsThatNameNoValueWriteNothingButFinishOnTime) {
     source.SetVolume(0.5f);
     int calls = 0;
     auto done = [&](const std::any&) { ++calls; };
-    EasingManager::Register(&t, nullptr, nullptr, nullptr, nullptr, static_cast<PlacementProperty>(7),
-                            AudioProperty::Volume, Curve::Direct, {9, 9, 9}, Color::black(), 0.0f, 0.5f, 0.0f,
-                            done, {});
-    EasingManager::Register(nullptr, &source, nullptr, nullptr, nullptr, PlacementProperty::LocalPosition,
+    EasingManager::Register(&t, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            static_cast<PlacementProperty>(7), LightProperty::Angle, AudioProperty::Volume,
+                            Curve::Direct, {9, 9, 9}, Color::black(), 0.0f, 0.5f, 0.0f, done, {});
+    EasingManager::Register(nullptr, nullptr, &source, nullptr, nullptr, nullptr,
+                            PlacementProperty::LocalPosition, LightProperty::Angle,
                             static_cast<AudioProperty>(5), Curve::Direct, {9, 9, 9}, Color::black(), 2.0f,
                             0.5f, 0.0f, done, {});
     for (int frame = 1; frame <= 2; ++frame) {
@@ -313,9 +360,9 @@ TEST_F(EasingStep, PitchChangesTheRateOfTheClipThatIsPlaying) {
     source.clip = clip;
     source.Play();
     const VoiceId voice = backend->played().at(0).voice;
-    EasingManager::Register(nullptr, &source, nullptr, nullptr, nullptr, PlacementProperty::LocalPosition,
-                            AudioProperty::Pitch, Curve::Direct, {}, Color::black(), 2.0f, 0.5f, 0.0f,
-                            nullptr, {});
+    EasingManager::Register(nullptr, nullptr, &source, nullptr, nullptr, nullptr,
+                            PlacementProperty::LocalPosition, LightProperty::Angle, AudioProperty::Pitch,
+                            Curve::Direct, {}, Color::black(), 2.0f, 0.5f, 0.0f, nullptr, {});
     Frames(1);
     EXPECT_FLOAT_EQ(source.pitch(), 1.5f);
     EXPECT_FLOAT_EQ(backend->RateOf(voice), 1.5f) << "the playing voice follows at once";
@@ -388,14 +435,15 @@ TEST_F(EasingStepUi, EasesColoursOfImagesAndLabelsAndTheOpacityOfGroups) {
     image.color = Color(1, 1, 1, 1);
     text.color = Color(0, 0, 0, 1);
     group.alpha = 0.0f;
-    EasingManager::Register(nullptr, nullptr, &image, nullptr, nullptr, PlacementProperty::LocalPosition,
-                            AudioProperty::Volume, Curve::Direct, {}, Color(0, 0.5f, 1, 0), 0.0f, 1.0f, 0.0f,
-                            {}, {});
-    EasingManager::Register(nullptr, nullptr, nullptr, &text, nullptr, PlacementProperty::LocalPosition,
-                            AudioProperty::Volume, Curve::Direct, {}, Color(1, 1, 0, 0), 0.0f, 1.0f, 0.0f, {},
-                            {});
-    EasingManager::Register(nullptr, nullptr, nullptr, nullptr, &group, PlacementProperty::LocalPosition,
-                            AudioProperty::Volume, Curve::Direct, {}, {}, 0.8f, 1.0f, 0.0f, {}, {});
+    EasingManager::Register(nullptr, nullptr, nullptr, &image, nullptr, nullptr,
+                            PlacementProperty::LocalPosition, LightProperty::Angle, AudioProperty::Volume,
+                            Curve::Direct, {}, Color(0, 0.5f, 1, 0), 0.0f, 1.0f, 0.0f, {}, {});
+    EasingManager::Register(nullptr, nullptr, nullptr, nullptr, &text, nullptr,
+                            PlacementProperty::LocalPosition, LightProperty::Angle, AudioProperty::Volume,
+                            Curve::Direct, {}, Color(1, 1, 0, 0), 0.0f, 1.0f, 0.0f, {}, {});
+    EasingManager::Register(nullptr, nullptr, nullptr, nullptr, nullptr, &group,
+                            PlacementProperty::LocalPosition, LightProperty::Angle, AudioProperty::Volume,
+                            Curve::Direct, {}, {}, 0.8f, 1.0f, 0.0f, {}, {});
     Frames(2);
     EXPECT_EQ(image.color, Color(0.5f, 0.75f, 1, 0.5f));
     EXPECT_EQ(text.color, Color(0.5f, 0.5f, 0, 0.5f));
@@ -407,12 +455,12 @@ TEST_F(EasingStepUi, OnlyTheFirstSetTargetIsEasedInTheFixedOrder) {
     auto& image = panel.AddComponent<Image>();
     auto& group = panel.AddComponent<CanvasGroup>();
     // Placement comes before the image; the image before the group.
-    EasingManager::Register(&panel.transform(), nullptr, &image, nullptr, &group,
-                            PlacementProperty::LocalScale, AudioProperty::Volume, Curve::Direct, {3, 3, 3},
-                            Color(0, 0, 0, 0), 0.0f, 0.5f, 0.0f, {}, {});
-    EasingManager::Register(nullptr, nullptr, &image, nullptr, &group, PlacementProperty::LocalScale,
-                            AudioProperty::Volume, Curve::Direct, {}, Color(0, 0, 0, 0), 0.0f, 0.5f, 0.0f, {},
-                            {});
+    EasingManager::Register(&panel.transform(), nullptr, nullptr, &image, nullptr, &group,
+                            PlacementProperty::LocalScale, LightProperty::Angle, AudioProperty::Volume,
+                            Curve::Direct, {3, 3, 3}, Color(0, 0, 0, 0), 0.0f, 0.5f, 0.0f, {}, {});
+    EasingManager::Register(nullptr, nullptr, nullptr, &image, nullptr, &group, PlacementProperty::LocalScale,
+                            LightProperty::Angle, AudioProperty::Volume, Curve::Direct, {}, Color(0, 0, 0, 0),
+                            0.0f, 0.5f, 0.0f, {}, {});
     Frames(2);
     EXPECT_EQ(panel.transform().localScale(), Vector3(3, 3, 3));
     EXPECT_EQ(image.color, Color(0, 0, 0, 0));
@@ -423,14 +471,15 @@ TEST_F(EasingStepUi, TargetFallingThroughStartsFromZeroNotFromAReusedRecord) {
     Object& panel = Object::CreateUI("panel");
     auto& image = panel.AddComponent<Image>();
     auto& group = panel.AddComponent<CanvasGroup>();
-    EasingManager::Register(nullptr, nullptr, nullptr, nullptr, &group, PlacementProperty::LocalScale,
-                            AudioProperty::Volume, Curve::Direct, {}, {}, 0.5f, 0.0f, 0.0f, {}, {});
+    EasingManager::Register(nullptr, nullptr, nullptr, nullptr, nullptr, &group,
+                            PlacementProperty::LocalScale, LightProperty::Angle, AudioProperty::Volume,
+                            Curve::Direct, {}, {}, 0.5f, 0.0f, 0.0f, {}, {});
     Frames(1);
     ASSERT_EQ(Request::Stack.size(), 1u) << "the next registration reuses a record whose origin was 1";
     // The origin is read from the image; once the image is gone the group is written instead.
-    EasingManager::Register(nullptr, nullptr, &image, nullptr, &group, PlacementProperty::LocalScale,
-                            AudioProperty::Volume, Curve::Direct, {}, Color(1, 1, 1, 1), 0.25f, 1.0f, 0.0f,
-                            {}, {});
+    EasingManager::Register(nullptr, nullptr, nullptr, &image, nullptr, &group, PlacementProperty::LocalScale,
+                            LightProperty::Angle, AudioProperty::Volume, Curve::Direct, {}, Color(1, 1, 1, 1),
+                            0.25f, 1.0f, 0.0f, {}, {});
     DestroyImmediate(image);
     Frames(2);
     EXPECT_FLOAT_EQ(group.alpha, 0.125f);
