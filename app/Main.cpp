@@ -7,9 +7,11 @@
 #include "app/AudioOutput.h"
 #include "app/CardrowIdentity.h"
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/ScreenshotRunner.h"
 #include "app/WindowRunner.h"
 #include "backend/BackendSettings.h"
+#include "data/SaveProblem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -42,8 +44,10 @@ int Run(int argc, char** argv) {
         std::printf("%s", cardrow::Usage());
         return 0;
     }
-    if (cl->dataDir) {
-        Application::SetPersistentDataPath(*cl->dataDir);
+    // Settled before anything is written there; held, so one copy of the game works on it.
+    const auto dataFolder = cardrow::DataFolder::Claim(cl->dataDir, error);
+    if (!dataFolder) {
+        return Fail(error);
     }
     if (cl->backend) {
         BackendSettings::SetOverride(*cl->backend);
@@ -62,6 +66,10 @@ int Run(int argc, char** argv) {
     auto fileSink = std::make_shared<FileSink>(Application::persistentDataPath() + "/cardrow.log");
     if (fileSink->IsOpen()) {
         Debug::AddSink(fileSink);
+    }
+    if (!dataFolder->unsaved().empty()) {
+        Debug::LogError(dataFolder->unsaved());
+        SaveProblem::Report(dataFolder->unsaved());
     }
 
     // Backends first, so a missing font or display stops the start before any game code runs.

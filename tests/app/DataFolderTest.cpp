@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/FolderLock.h"
+#include "support/CardrowRun.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testing_support::RunCardrow;
+using testing_support::TempFolder;
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A data folder named on the command line that cannot serve, or that another copy of the game
+// works on, stops the run before anything is written: exit 2 and one line naming it and why.
+TEST(DataFolderTest, AGivenFolderThatCannotServeIsAUsageError) {
+    TempFolder temp;
+    ASSERT_TRUE(tessel::Application::WriteAllText(temp / "file", "x"));
+    const std::string busy = temp / "busy";
+    std::filesystem::create_directories(busy);
+    tessel::FolderLock otherCopy(busy + "/cardrow.lock");
+    ASSERT_EQ(otherCopy.state(), tessel::FolderLock::State::Held);
+
+    struct Case {
+        std::string folder;
+        std::string line;
+    };
+    const Case cases[] = {
+        {temp / "file/data", "cardrow: cannot use the data folder '" + (temp / "file/data") + "': Not a directory\n"},
+        {busy, "cardrow: the game is already running on the data folder '" + busy + "'\n"},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunCardrow({"--headless", "--frames", "2", "--data-dir", c.folder});
+        EXPECT_EQ(run.exitCode, 2) << c.folder;
+        EXPECT_EQ(run.errors, c.line);
+    }
+    EXPECT_EQ(Entries(busy), std::vector<std::string>{"cardrow.lock"}) << "nothing written beside the lock";
+}
+
+// The default folder unusable: the game still runs, in a stand-in folder it removes at the end,
+// and says that nothing is saved.
+TEST(DataFolderTest, AnUnusableDefaultFolderMeansPlayingWithoutSaving) {
+    TempFolder temp;
+    ASSERT_TRUE(tessel::Application::WriteAllText(temp / "file", "x"));
+    const std::string scratch = temp / "tmp";
+    std::filesystem::create_directories(scratch);
+
+    const auto run = RunCardrow({"--headless", "--seconds", "2"},
+                                {"XDG_DATA_HOME=" + (temp / "file"), "HOME=" + (temp / "file"), "TMPDIR=" + scratch});
+
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("Data folder '" + (temp / "file/cardrow") +
+                              "' cannot be used (Not a directory); playing without saving"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(Entries(scratch).empty()) << "the stand-in folder is removed";
+}
+
+}  // namespace
