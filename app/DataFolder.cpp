@@ -45,13 +45,14 @@ std::unique_ptr<DataFolder> DataFolder::Claim(const std::optional<std::string>& 
         folder = Application::persistentDataPath();
         if (const auto problem = UseProblem(folder)) {
             std::string standIn =
-                (std::filesystem::temp_directory_path() / (Application::identity().name + "-unsaved-XXXXXX")).string();
+                (std::filesystem::temp_directory_path() / (Application::identity().name + "-unsaved-XXXXXX"))
+                    .string();
             if (mkdtemp(standIn.data()) == nullptr) {
                 error = "cannot use the data folder '" + folder + "': " + *problem;
                 return nullptr;
             }
-            claimed->unsaved_ = "Data folder '" + folder + "' cannot be used (" + *problem +
-                                "); playing without saving";
+            claimed->unsaved_ =
+                "Data folder '" + folder + "' cannot be used (" + *problem + "); playing without saving";
             claimed->standIn_ = standIn;
             folder = standIn;
             Application::SetPersistentDataPath(folder);

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "data/SaveProblem.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Color.h"
@@ -93,4 +94,11 @@ void BuildMenuScene(tessel::Scene&) {
     auto& switcher = track.AddComponent<tessel::Animator>();
     switcher.runtimeAnimatorController = MakeSwitcherController();
     menu.switcherAnimator = switcher;
+
+    // The stores have started by now; when they cannot save, the player is told, not only the log.
+    if (!SaveProblem::text().empty()) {
+        Controls::Label(root.transform(), "SaveNotice", "Your progress is not being saved", 34, {1700, 70},
+                        {0, -450}, "progress_not_saved")
+            .color = Controls::kGold;
+    }
 }

@@ -37,7 +37,8 @@ TEST(DataFolderTest, AGivenFolderThatCannotServeIsAUsageError) {
         std::string line;
     };
     const Case cases[] = {
-        {temp / "file/data", "cardrow: cannot use the data folder '" + (temp / "file/data") + "': Not a directory\n"},
+        {temp / "file/data",
+         "cardrow: cannot use the data folder '" + (temp / "file/data") + "': Not a directory\n"},
         {busy, "cardrow: the game is already running on the data folder '" + busy + "'\n"},
     };
     for (const Case& c : cases) {
@@ -56,8 +57,9 @@ TEST(DataFolderTest, AnUnusableDefaultFolderMeansPlayingWithoutSaving) {
     const std::string scratch = temp / "tmp";
     std::filesystem::create_directories(scratch);
 
-    const auto run = RunCardrow({"--headless", "--seconds", "2"},
-                                {"XDG_DATA_HOME=" + (temp / "file"), "HOME=" + (temp / "file"), "TMPDIR=" + scratch});
+    const auto run =
+        RunCardrow({"--headless", "--seconds", "2"},
+                   {"XDG_DATA_HOME=" + (temp / "file"), "HOME=" + (temp / "file"), "TMPDIR=" + scratch});
 
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("Data folder '" + (temp / "file/cardrow") +
