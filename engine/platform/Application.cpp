@@ -143,7 +143,7 @@ bool IsAllowedLink(std::string_view url) {
             return false;
         }
     }
-    if (scheme == "http" || scheme == "https") {
+    if (scheme == "https") {
         return rest.size() > 2 && rest.substr(0, 2) == "//";
     }
     return scheme == "mailto" && !rest.empty();
@@ -296,8 +296,7 @@ bool Application::OpenURL(std::string_view url) {
         return false;
     }
     if (!IsAllowedLink(url)) {
-        Debug::LogWarning(
-            Debug::Concat("OpenURL: only http, https and mailto links are opened; refused ", url));
+        Debug::LogWarning(Debug::Concat("OpenURL: only https and mailto links are opened; refused ", url));
         return false;
     }
     const Launcher launcher = Read(&ApplicationValues::launcher);

@@ -65,8 +65,9 @@ public:
     // The files tried in order for the machine id; an empty list restores the system's files.
     static void SetMachineIdFiles(std::vector<std::string> files);
 
-    // Opens an http, https or mailto link with the desktop's handler (xdg-open). Other links are
-    // refused with a warning. False when refused or the handler could not be started.
+    // Opens an https or mailto link with the desktop's handler (xdg-open), the link its one argument.
+    // Other links, plain http included, are refused with a warning. False when refused or the
+    // handler could not be started.
     static bool OpenURL(std::string_view url);
     // Replaces the program starter used by OpenURL; null restores Process::SpawnDetached.
     static void SetLauncher(Launcher launcher);

@@ -6,41 +6,45 @@
 #include "engine/ui/Canvas.h"
 #include "frame/G.h"
 #include "frame/Global.h"
+#include "frame/TypeName.h"
+#include "profile/StatsWindow.h"
+#include "screens/SettingsWindow.h"
 
-PopupController& PopupGUI::Open(const tessel::Prefab& windowTemplate) {
+template <typename Controller>
+Controller& PopupGUI::Open(const tessel::Prefab& windowTemplate) {
     tessel::Object& window = tessel::Instantiate(windowTemplate, container.get());
     window.transform().SetLocalScale({1, 1, 1});
-    auto* controller = window.GetComponent<PopupController>();
+    auto* controller = window.GetComponent<Controller>();
     if (controller == nullptr) {
-        throw std::logic_error("The window '" + window.name + "' has no PopupController");
+        throw std::logic_error("The window '" + window.name + "' has no " + Vare::TypeName<Controller>());
     }
     controller->popupGUI = this;
     controller->Show();
     return *controller;
 }
 
-PopupController& PopupGUI::ShowSettingsPopup() {
-    return Open(settingsWindow);
+SettingsWindow& PopupGUI::ShowSettingsPopup() {
+    return Open<SettingsWindow>(settingsWindow);
 }
 
 PopupController& PopupGUI::ShowRulesPopup() {
-    return Open(rulesWindow);
+    return Open<PopupController>(rulesWindow);
 }
 
 PopupController& PopupGUI::ShowRoundOverPopup() {
-    return Open(roundOverWindow);
+    return Open<PopupController>(roundOverWindow);
 }
 
 PopupController& PopupGUI::ShowGameOverPopup() {
-    return Open(gameOverWindow);
+    return Open<PopupController>(gameOverWindow);
 }
 
 PopupController& PopupGUI::ShowExitConfirmationPopup() {
-    return Open(exitConfirmationWindow);
+    return Open<PopupController>(exitConfirmationWindow);
 }
 
-PopupController& PopupGUI::ShowStatsPopup() {
-    return Open(statsWindow);
+StatsWindow& PopupGUI::ShowStatsPopup() {
+    return Open<StatsWindow>(statsWindow);
 }
 
 void PopupGUI::ShowAchievment(const std::string& text, std::int32_t score) {

@@ -11,6 +11,9 @@
 #include "engine/ui/Text.h"
 #include "ui/PopupController.h"
 
+class SettingsWindow;
+class StatsWindow;
+
 // The popup factory of a scene: opens windows as copies of their templates under container, and
 // shows the achievement banner. Registers itself as G::O->popupGUI on its first frame.
 class PopupGUI : public tessel::Behaviour {
@@ -27,13 +30,13 @@ public:
     tessel::Ref<tessel::Transform> container;
 
     // Each opens a new copy of its template and returns the copy's controller. An empty template or
-    // one without a PopupController is an error (std::invalid_argument, std::logic_error).
-    PopupController& ShowSettingsPopup();
+    // one without the controller named is an error (std::invalid_argument, std::logic_error).
+    SettingsWindow& ShowSettingsPopup();
     PopupController& ShowRulesPopup();
     PopupController& ShowRoundOverPopup();
     PopupController& ShowGameOverPopup();
     PopupController& ShowExitConfirmationPopup();
-    PopupController& ShowStatsPopup();
+    StatsWindow& ShowStatsPopup();
     // Fills the banner's labels and plays its "AchievementAni" state.
     void ShowAchievment(const std::string& text, std::int32_t score);
     tessel::Ref<tessel::Transform> getContainer() const { return container; }
@@ -44,5 +47,6 @@ public:
     void Start() override;
 
 private:
-    PopupController& Open(const tessel::Prefab& windowTemplate);
+    template <typename Controller>
+    Controller& Open(const tessel::Prefab& windowTemplate);
 };

@@ -234,7 +234,6 @@ TEST_F(ApplicationTest, OpenURLPassesTheLinkAsOneArgument) {
     });
     const std::string links[] = {
         "https://example.com/privacy?lang=ru&x=1",
-        "http://example.com",
         "HTTPS://EXAMPLE.COM/a b'c\"; rm -rf ~",
         "mailto:support@example.com?subject=Cardrow",
     };
@@ -255,6 +254,7 @@ TEST_F(ApplicationTest, OpenURLRefusesOtherLinks) {
     const char* links[] = {
         "",
         "ftp://example.com",
+        "http://example.com",
         "file:///etc/passwd",
         "javascript:alert(1)",
         "example.com",

@@ -1,0 +1,238 @@
+#include "scenes/InfoWindows.h"
+
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ColorModifier.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "profile/StatItem.h"
+#include "profile/StatsWindow.h"
+#include "scenes/Controls.h"
+#include "scenes/TableTemplates.h"
+#include "screens/SettingsWindow.h"
+
+using tessel::Color;
+using tessel::Object;
+using tessel::Vector2;
+
+namespace {
+
+constexpr float kKnobTravel = 52.0f;  // the knob's x either side of the track's centre
+const Color kSoft = Color::FromBytes(200, 214, 204);
+constexpr float kRowHeight = 32.0f;
+constexpr float kRowSpacing = 3.0f;
+constexpr float kListWidth = 1280.0f;
+constexpr float kListHeight = 21 * (kRowHeight + kRowSpacing);
+constexpr float kListTop = 230.0f;  // in the panel, under the column heads
+// Columns of the statistics list: x of each column's centre, and its width.
+constexpr float kDateX = -440, kDateW = 320;
+constexpr float kRoundsX = -150, kRoundsW = 200;
+constexpr float kTimeX = 60, kTimeW = 200;
+constexpr float kScoreX = 300, kScoreW = 260;
+constexpr float kIconX = 540;
+
+// The window's root: full screen, a dimmer that takes the pointer, the group and animator the
+// window states drive, the controller and a close control. Returns the panel to fill.
+template <typename Controller>
+Object& WindowRoot(Object& root, Vector2 panelSize, Controller*& controller) {
+    Controls::Rect(root).Stretch();
+    root.AddComponent<tessel::CanvasGroup>();
+    root.AddComponent<tessel::Animator>().runtimeAnimatorController =
+        tessel::Resources::Load<tessel::AnimatorController>("Windows/Window");
+    controller = &root.AddComponent<Controller>();
+    controller->popupAnimationType = PopupAnimationType::WindowFullscreen;
+    // Three screens wide, so that the show and hide scales never uncover an edge.
+    Object& dimmer = Object::CreateUI("Dimmer", &root.transform());
+    Controls::Rect(dimmer).Place({0.5f, 0.5f}, {5760, 3240}, {0, 0});
+    dimmer.AddComponent<tessel::Image>().color = Color{0, 0, 0, 0.6f};
+    Object& panel = Controls::Panel(root.transform(), "Panel", panelSize, {0, 0}, 6);
+    Controls::Button<PopupController>(panel.transform(), "CloseButton", "\xC3\x97", "", {84, 84},
+                                      {panelSize.x / 2 - 58, panelSize.y / 2 - 58}, Controls::kQuiet,
+                                      tessel::Ref<PopupController>(controller), &PopupController::Hide);
+    return panel;
+}
+
+tessel::Text& Heading(Object& panel, const std::string& text, const std::string& key, float y) {
+    tessel::Text& heading = Controls::Label(panel.transform(), "Heading", text, 52, {900, 80}, {0, y}, key);
+    heading.color = Controls::kGold;
+    heading.fontStyle = tessel::FontStyle::Bold;
+    return heading;
+}
+
+}  // namespace
+
+std::shared_ptr<tessel::AnimatorController> MakeSoundSwitcherController() {
+    auto clip = [](const char* name, float from, float to, float seconds) {
+        auto c = std::make_shared<tessel::AnimationClip>();
+        c->name = name;
+        c->AddAnchoredPosition("Knob", {{0.0f, {from, 0}}, {seconds, {to, 0}}});
+        return c;
+    };
+    auto controller = std::make_shared<tessel::AnimatorController>();
+    controller->name = "SoundSwitcher";
+    controller->AddState("Idle", nullptr);
+    controller->AddState("SoundSwitcherOff", clip("SoundSwitcherOff", -kKnobTravel, -kKnobTravel, 0.0f));
+    controller->AddState("SoundSwitcherOn", clip("SoundSwitcherOn", kKnobTravel, kKnobTravel, 0.0f));
+    controller->AddState("SoundSwitcherTurnOn",
+                         clip("SoundSwitcherTurnOn", -kKnobTravel, kKnobTravel, 0.15f));
+    controller->AddState("SoundSwitcherTurnOff",
+                         clip("SoundSwitcherTurnOff", kKnobTravel, -kKnobTravel, 0.15f));
+    return controller;
+}
+
+tessel::Prefab MakeSettingsWindow() {
+    return {"SettingsWindow", tessel::TransformKind::Rect, [](Object& root) {
+                SettingsWindow* window = nullptr;
+                Object& panel = WindowRoot(root, {1000, 760}, window);
+                tessel::Ref<SettingsWindow> target = window;
+                Heading(panel, "Settings", "settings", 300);
+
+                // The sound row: the caption on the left, the switch on the right.
+                window->soundText = Controls::Label(panel.transform(), "SoundText", "Sound", 48, {360, 90},
+                                                    {-160, 170}, "sound");
+                window->soundText->alignment = tessel::TextAnchor::MiddleLeft;
+                window->soundTextOn = Color::white();
+                window->soundTextOff = Color::FromBytes(120, 132, 126);
+                ButtonAdvanced& button = Controls::Button<SettingsWindow>(
+                    panel.transform(), "SoundSwitcher", "", "", {188, 80}, {210, 170}, Controls::kPanelEdge,
+                    target, &SettingsWindow::ToggleSound);
+                Object& track = Object::CreateUI("Track", &button.transform());
+                Controls::Rect(track).Place({0.5f, 0.5f}, {180, 72}, {0, 0});
+                auto& trackImage = track.AddComponent<tessel::Image>();
+                trackImage.color = Controls::kGold;
+                trackImage.raycastTarget = false;
+                Object& knob = Object::CreateUI("Knob", &track.transform());
+                Controls::Rect(knob).Place({0.5f, 0.5f}, {60, 60}, {kKnobTravel, 0});
+                auto& knobImage = knob.AddComponent<tessel::Image>();
+                knobImage.color = Color::white();
+                knobImage.raycastTarget = false;
+                // Grey and darker while the sound is off.
+                for (tessel::Image* image : {button.GetComponent<tessel::Image>(), &trackImage, &knobImage}) {
+                    auto& modifier = image->gameObject().AddComponent<tessel::ColorModifier>();
+                    modifier.saturation = 0.0f;
+                    modifier.value = 0.55f;
+                    modifier.SetEnabled(false);
+                    window->switcherImages.emplace_back(image);
+                }
+                auto& switcher = track.AddComponent<tessel::Animator>();
+                switcher.runtimeAnimatorController = MakeSoundSwitcherController();
+                window->switcherAnimator = switcher;
+
+                const Vector2 link{620, 96};
+                Controls::Button<SettingsWindow>(panel.transform(), "WebsiteButton", "Website", "website",
+                                                 link, {0, 40}, Controls::kGold, target,
+                                                 &SettingsWindow::onButtonWebsite);
+                Controls::Button<SettingsWindow>(panel.transform(), "PrivacyButton", "Privacy policy",
+                                                 "privacy", link, {0, -76}, Controls::kQuiet, target,
+                                                 &SettingsWindow::onButtonPrivacy);
+                Controls::Button<SettingsWindow>(panel.transform(), "SupportButton", "Support", "support",
+                                                 link, {0, -192}, Controls::kQuiet, target,
+                                                 &SettingsWindow::onButtonSupport);
+
+                window->versionString =
+                    Controls::Label(panel.transform(), "VersionString", "", 28, {920, 50}, {0, -320});
+                window->versionString->color = kSoft;
+            }};
+}
+
+tessel::Prefab MakeStatItemTemplate() {
+    return {"StatItem", tessel::TransformKind::Rect, [](Object& root) {
+                Controls::Rect(root).Place({0.5f, 1.0f}, {kListWidth, kRowHeight}, {0, 0});
+                root.AddComponent<tessel::Image>().color = Color::FromBytes(28, 56, 42);
+                auto& item = root.AddComponent<StatItem>();
+                auto cell = [&](const char* name, float x, float width) {
+                    return tessel::Ref<tessel::Text>(
+                        Controls::Label(root.transform(), name, "", 25, {width, kRowHeight}, {x, 0}));
+                };
+                item.valueDate = cell("Date", kDateX, kDateW);
+                item.valueRounds = cell("Rounds", kRoundsX, kRoundsW);
+                item.valueTime = cell("Time", kTimeX, kTimeW);
+                item.valueScore = cell("Score", kScoreX, kScoreW);
+                item.valueScore->alignment = tessel::TextAnchor::MiddleRight;
+                // The outcome icons share one place at the right end.
+                tessel::Text& win = Controls::Label(root.transform(), "IconWin", "\xE2\x98\x85", 28,
+                                                    {60, kRowHeight}, {kIconX, 0});
+                win.color = Controls::kGold;
+                tessel::Text& lose = Controls::Label(root.transform(), "IconLose", "\xE2\x9C\x96", 24,
+                                                     {60, kRowHeight}, {kIconX, 0});
+                lose.color = Color::FromBytes(230, 110, 100);
+                item.iconWin = win.gameObject();
+                item.iconlose = lose.gameObject();
+                item.colorWin = Color::FromBytes(246, 218, 120);
+                item.colorLose = Color::FromBytes(236, 130, 118);
+                item.colorNeutral = Color::white();
+                item.bgColorWin = Color::FromBytes(74, 70, 30);
+                item.bgColorLose = Color::FromBytes(78, 38, 36);
+                item.pointsColorLose = Color::FromBytes(236, 130, 118);
+                item.pointsColorWin = Color::FromBytes(246, 218, 120);
+            }};
+}
+
+tessel::Prefab MakeStatsWindow() {
+    RegisterTableImages();
+    return {
+        "StatsWindow", tessel::TransformKind::Rect, [](Object& root) {
+            StatsWindow* window = nullptr;
+            Object& panel = WindowRoot(root, {1440, 1060}, window);
+            Heading(panel, "Statistics", "statistics", 478);
+
+            // The totals: four captions over their values.
+            struct Total {
+                const char* name;
+                const char* caption;
+                const char* key;
+                tessel::Ref<tessel::Text>* value;
+            };
+            const Total totals[] = {{"Wins", "Wins", "wins", &window->totalWinsValue},
+                                    {"Earned", "Earned", "earned", &window->totalEarnedValue},
+                                    {"Games", "Games", "games", &window->totalGamesValue},
+                                    {"Rounds", "Rounds", "rounds", &window->totalRoundsValue}};
+            for (int i = 0; i < 4; ++i) {
+                const float x = -495.0f + 330.0f * static_cast<float>(i);
+                Object& box = Object::CreateUI(std::string("Total") + totals[i].name, &panel.transform());
+                Controls::Rect(box).Place({0.5f, 0.5f}, {310, 100}, {x, 375});
+                box.AddComponent<tessel::Image>().color = Color::FromBytes(28, 56, 42);
+                Controls::Label(box.transform(), "Caption", totals[i].caption, 26, {300, 40}, {0, 24},
+                                totals[i].key)
+                    .color = kSoft;
+                tessel::Text& value = Controls::Label(box.transform(), "Value", "0", 40, {300, 54}, {0, -18});
+                value.fontStyle = tessel::FontStyle::Bold;
+                value.color = Controls::kGold;
+                *totals[i].value = value;
+            }
+
+            Controls::Label(panel.transform(), "History", "Recent matches", 28, {900, 40}, {0, 298},
+                            "match_history")
+                .color = kSoft;
+            // Column heads over the list.
+            Object& head = Object::CreateUI("Columns", &panel.transform());
+            Controls::Rect(head).Place({0.5f, 0.5f}, {kListWidth, 36}, {0, 254});
+            auto column = [&](const char* name, const char* text, const char* key, float x, float width) {
+                tessel::Text& label =
+                    Controls::Label(head.transform(), name, text, 24, {width, 36}, {x, 0}, key);
+                label.color = kSoft;
+                label.fontStyle = tessel::FontStyle::Bold;
+                return &label;
+            };
+            column("Date", "Date", "date", kDateX, kDateW);
+            column("Rounds", "Rounds", "rounds", kRoundsX, kRoundsW);
+            column("Time", "Time", "time", kTimeX, kTimeW);
+            column("Result", "Result", "result", kScoreX, kScoreW)->alignment =
+                tessel::TextAnchor::MiddleRight;
+
+            // The list holds the whole history the profile keeps (21 matches) without scrolling.
+            Object& list = Object::CreateUI("StatsContainer", &panel.transform());
+            Controls::Rect(list).Place({0.5f, 0.5f}, {kListWidth, kListHeight},
+                                       {0, kListTop - kListHeight / 2});
+            auto& layout = list.AddComponent<tessel::VerticalLayoutGroup>();
+            layout.spacing = kRowSpacing;
+            layout.childAlignment = tessel::TextAnchor::UpperCenter;
+            window->statsContainer = list.transform();
+            window->statsItemPrefab = MakeStatItemTemplate();
+        }};
+}

@@ -1,0 +1,78 @@
+#include "screens/SettingsWindow.h"
+
+#include "audio/SimpleAudioManager.h"
+#include "data/DataManager.h"
+#include "engine/core/Object.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/ColorModifier.h"
+#include "frame/G.h"
+#include "frame/Global.h"
+#include "frame/Settings.h"
+#include "localization/LocalizationManager.h"
+#include "profile/PlayerData.h"
+
+std::string SettingsWindow::VersionLine(const std::string& version, const std::string& language,
+                                        int32_t userId) {
+    return "ver. " + version + " / " + language + "; user ID: " + std::to_string(userId);
+}
+
+void SettingsWindow::Start() {
+    versionString->text = VersionLine(tessel::Application::version(),
+                                      tessel::SystemLanguageName(G::O->L10n->lang()), G::O->PlayerData->id);
+    tessel::Ref<SettingsWindow> self = *this;
+    Invoke("delayedStart", 0.1f, [self] {
+        if (self) {
+            self->delayedStart();
+        }
+    });
+}
+
+void SettingsWindow::delayedStart() {
+    setSwitchState(false);
+}
+
+void SettingsWindow::ShowSoundState(bool on) {
+    for (const auto& image : switcherImages) {
+        if (image) {
+            if (auto* modifier = image->GetComponent<tessel::ColorModifier>()) {
+                modifier->SetEnabled(!on);
+            }
+        }
+    }
+    soundText->color = on ? soundTextOn : soundTextOff;
+}
+
+void SettingsWindow::setSwitchState(bool doSwitch) {
+    DataManager& metrics = *G::O->Metrics;
+    const bool soundOn = static_cast<int32_t>(metrics.GetVariable("sound").number) != 0;
+    if (!doSwitch) {
+        switcherAnimator->Play(soundOn ? "SoundSwitcherOn" : "SoundSwitcherOff");
+        switcherAnimator->StopPlayback();
+        ShowSoundState(soundOn);
+        return;
+    }
+    switcherAnimator->Rebind();
+    const bool turnOn = !soundOn;
+    switcherAnimator->Play(turnOn ? "SoundSwitcherTurnOn" : "SoundSwitcherTurnOff");
+    ShowSoundState(turnOn);
+    G::O->SimpleAudioManager->SetAudioOnOff(turnOn);
+    metrics.SetVariable("sound", turnOn ? 1 : 0);
+}
+
+void SettingsWindow::ToggleSound() {
+    setSwitchState(true);
+}
+
+void SettingsWindow::onButtonWebsite() {
+    tessel::Application::OpenURL(G::O->Settings->websiteUrl);
+}
+
+void SettingsWindow::onButtonPrivacy() {
+    const Settings& settings = *G::O->Settings;
+    const bool russian = G::O->L10n->lang() == tessel::SystemLanguage::Russian;
+    tessel::Application::OpenURL(russian ? settings.privacyUrlRussian : settings.privacyUrlEnglish);
+}
+
+void SettingsWindow::onButtonSupport() {
+    tessel::Application::OpenURL(G::O->Settings->supportMail);
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "audio/SimpleAudioManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/ColorModifier.h"
+#include "frame/Settings.h"
+#include "profile/PlayerData.h"
+#include "screens/InfoWindowsFixture.h"
+#include "screens/SettingsWindow.h"
+
+namespace screens_test {
+namespace {
+
+using tessel::SystemLanguage;
+
+class SettingsWindowTest : public InfoWindowsFixture {
+protected:
+    SettingsWindow& Open() {
+        SettingsWindow& window = factory->ShowSettingsPopup();
+        RunSeconds(0.5);
+        return window;
+    }
+    static std::vector<bool> Modifiers(const SettingsWindow& window) {
+        std::vector<bool> on;
+        for (const auto& image : window.switcherImages) {
+            on.push_back(image->GetComponent<tessel::ColorModifier>()->enabled());
+        }
+        return on;
+    }
+};
+
+TEST_F(SettingsWindowTest, VersionLineCharacterForCharacter) {
+    EXPECT_EQ(SettingsWindow::VersionLine("1.4", "English", 5021), "ver. 1.4 / English; user ID: 5021");
+    Start();
+    tessel::Application::SetVersion("1.4");
+    G::O->PlayerData->id = 5021;
+    EXPECT_EQ(Open().versionString->text, "ver. 1.4 / English; user ID: 5021");
+}
+
+TEST_F(SettingsWindowTest, VersionLineNamesTheLanguageInEnglish) {
+    Start(SystemLanguage::Russian);
+    tessel::Application::SetVersion("2.0.1");
+    G::O->PlayerData->id = 0;
+    EXPECT_EQ(Open().versionString->text, "ver. 2.0.1 / Russian; user ID: 0");
+}
+
+TEST_F(SettingsWindowTest, SoundOffShowsFromATenthOfASecondAndOneToggleTurnsItOnAndStoresIt) {
+    Start();
+    Metrics().SetVariable("sound", 0);
+    SettingsWindow& window = factory->ShowSettingsPopup();
+    tessel::Animator& switcher = *window.switcherAnimator;
+    RunSeconds(0.05);
+    EXPECT_NE(switcher.GetCurrentStateName(), "SoundSwitcherOff") << "not before 0.1 s";
+    RunSeconds(0.1);
+    EXPECT_EQ(switcher.GetCurrentStateName(), "SoundSwitcherOff");
+    EXPECT_EQ(window.soundText->color, window.soundTextOff);
+    EXPECT_EQ(Modifiers(window), std::vector<bool>(window.switcherImages.size(), true));
+    ASSERT_FALSE(window.switcherImages.empty());
+
+    TapOn("SoundSwitcher");
+    RunSeconds(0.5);  // the button acts after its press animation
+    EXPECT_EQ(switcher.GetCurrentStateName(), "SoundSwitcherTurnOn");
+    EXPECT_EQ(Variable("sound"), 1);
+    EXPECT_TRUE(G::O->SimpleAudioManager->audioEnabled);
+    EXPECT_EQ(window.soundText->color, window.soundTextOn);
+    EXPECT_EQ(Modifiers(window), std::vector<bool>(window.switcherImages.size(), false));
+
+    TapOn("SoundSwitcher");
+    RunSeconds(0.5);
+    EXPECT_EQ(switcher.GetCurrentStateName(), "SoundSwitcherTurnOff");
+    EXPECT_EQ(Variable("sound"), 0);
+    EXPECT_FALSE(G::O->SimpleAudioManager->audioEnabled);
+    EXPECT_EQ(window.soundText->color, window.soundTextOff);
+}
+
+TEST_F(SettingsWindowTest, SoundOnShowsTheOnState) {
+    Start();
+    SettingsWindow& window = Open();
+    EXPECT_EQ(window.switcherAnimator->GetCurrentStateName(), "SoundSwitcherOn");
+    EXPECT_EQ(window.soundText->color, window.soundTextOn);
+    EXPECT_EQ(Modifiers(window), std::vector<bool>(window.switcherImages.size(), false));
+}
+
+struct LinkCase {
+    const char* name;
+    SystemLanguage language;
+    const char* button;
+    std::string Settings::*address;
+};
+
+class SettingsLinkTest : public SettingsWindowTest, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(SettingsLinkTest, GoesToTheDesktopsHandlerAsOneArgument) {
+    const LinkCase& c = GetParam();
+    Start(c.language);
+    Open();
+    TapOn(c.button);
+    RunSeconds(0.5);
+    const std::string address = (*G::O->Settings).*c.address;
+    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", address}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SettingsLinkTest,
+    testing::Values(
+        LinkCase{"Website", SystemLanguage::English, "WebsiteButton", &Settings::websiteUrl},
+        LinkCase{"PrivacyInEnglish", SystemLanguage::English, "PrivacyButton", &Settings::privacyUrlEnglish},
+        LinkCase{"PrivacyInRussian", SystemLanguage::Russian, "PrivacyButton", &Settings::privacyUrlRussian},
+        LinkCase{"Support", SystemLanguage::English, "SupportButton", &Settings::supportMail}),
+    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsWindowTest, ALinkOfAnotherSchemeIsRefused) {
+    Start();
+    Open();
+    for (const char* address : {"http://cardrow.example.com/", "file:///etc/passwd", "javascript:alert(1)"}) {
+        G::O->Settings->websiteUrl = address;
+        launched.clear();
+        log->Clear();
+        TapOn("WebsiteButton");
+        RunSeconds(0.5);
+        EXPECT_TRUE(launched.empty()) << address;
+        EXPECT_TRUE(log->Contains("refused")) << address;
+    }
+}
+
+}  // namespace
+}  // namespace screens_test
