@@ -1,0 +1,163 @@
+#include "server/Gateway.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace backend {
+
+namespace {
+
+// A refused request: its reason goes into the answer.
+struct Refusal {
+    std::string reason;
+};
+
+// The envelope: "result" and "data", the answer document as a JSON string.
+std::string Envelope(int result, const nlohmann::json& document) {
+    return nlohmann::json{{"result", result}, {"data", document.dump()}}.dump();
+}
+
+template <typename T>
+T Integer(const std::map<std::string, std::string>& values, const std::string& key, T least, T most) {
+    const std::string& text = values.at(key);
+    T number{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || number < least ||
+        number > most) {
+        throw Refusal{"'" + key + "' must be an integer from " + std::to_string(least) + " to " +
+                      std::to_string(most)};
+    }
+    return number;
+}
+
+// Valid UTF-8 without control characters, at most kMaxTextLength bytes.
+std::string Text(const std::map<std::string, std::string>& values, const std::string& key, bool mayBeEmpty) {
+    const std::string& text = values.at(key);
+    if (text.size() > Gateway::kMaxTextLength || (!mayBeEmpty && text.empty())) {
+        throw Refusal{"'" + key + "' must be 1 to " + std::to_string(Gateway::kMaxTextLength) + " bytes"};
+    }
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = byte < 0x80           ? 1
+                             : (byte >> 5) == 0x6  ? 2
+                             : (byte >> 4) == 0xE  ? 3
+                             : (byte >> 3) == 0x1E ? 4
+                                                   : 0;
+        if (length == 0 || i + length > text.size() || byte < 0x20 || byte == 0x7F) {
+            throw Refusal{"'" + key + "' must be UTF-8 text without control characters"};
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) {
+                throw Refusal{"'" + key + "' must be UTF-8 text without control characters"};
+            }
+        }
+        i += length;
+    }
+    return text;
+}
+
+std::vector<int64_t> Confirmed(const std::string& text) {
+    std::vector<int64_t> numbers;
+    std::set<int64_t> seen;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        int64_t number = 0;
+        const auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, number);
+        if (end == start || ec != std::errc() || ptr != text.data() + end || number < 1) {
+            throw Refusal{"'confirm' must be delivery numbers separated by commas"};
+        }
+        if (seen.insert(number).second) {
+            numbers.push_back(number);
+        }
+        if (numbers.size() > Gateway::kMaxConfirmed) {
+            throw Refusal{"'confirm' may carry at most " + std::to_string(Gateway::kMaxConfirmed) +
+                          " numbers"};
+        }
+        if (end == text.size()) {
+            return numbers;
+        }
+        start = end + 1;
+    }
+}
+
+// The keys, all present and no others.
+std::map<std::string, std::string> Exactly(const Gateway::Parameters& parameters,
+                                           const std::set<std::string>& required,
+                                           const std::set<std::string>& optional) {
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : parameters) {
+        if (required.count(key) == 0 && optional.count(key) == 0) {
+            throw Refusal{"unknown parameter '" + key.substr(0, Gateway::kMaxTextLength) + "'"};
+        }
+        if (!values.emplace(key, value).second) {
+            throw Refusal{"parameter '" + key + "' given twice"};
+        }
+    }
+    for (const auto& key : required) {
+        if (values.count(key) == 0) {
+            throw Refusal{"missing parameter '" + key + "'"};
+        }
+    }
+    return values;
+}
+
+}  // namespace
+
+GatewayAnswer Gateway::Handle(const Parameters& parameters) {
+    try {
+        std::optional<std::string> action;
+        for (const auto& [key, value] : parameters) {
+            if (key == "action") {
+                action = value;
+            }
+        }
+        if (action == "registerUser") {
+            const auto values = Exactly(parameters, {"action", "init_version"}, {});
+            const std::string initVersion = Text(values, "init_version", false);
+            const int32_t id = storage_.RegisterUser(initVersion);
+            return {200, Envelope(1, {{"action", "registerUser"}, {"id", id}})};
+        }
+        if (action == "getUserData") {
+            const auto values = Exactly(parameters,
+                                        {"action", "id", "money", "level", "tutorial_last", "game_version",
+                                         "username", "platform", "lang", "version"},
+                                        {"confirm"});
+            constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+            constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+            PlayerReport report;
+            report.id = Integer<int32_t>(values, "id", 1, highest);
+            report.money = Integer<int32_t>(values, "money", lowest, highest);
+            report.level = Integer<int32_t>(values, "level", lowest, highest);
+            report.tutorialLast = Integer<int32_t>(values, "tutorial_last", lowest, highest);
+            report.gameVersion = Text(values, "game_version", true);
+            report.username = Text(values, "username", true);
+            report.platform = Text(values, "platform", false);
+            report.lang = Text(values, "lang", false);
+            report.version = Text(values, "version", true);
+            const auto confirm = values.find("confirm");
+            const std::vector<int64_t> confirmed =
+                confirm != values.end() ? Confirmed(confirm->second) : std::vector<int64_t>{};
+            const std::optional<Delivery> delivery = storage_.ReportUser(report, confirmed);
+            nlohmann::json answer = {{"action", "getUserData"}, {"id", report.id}};
+            if (delivery) {
+                answer["delivery"] = {{"money", delivery->money}, {"number", delivery->number}};
+            }
+            return {200, Envelope(1, answer)};
+        }
+        throw Refusal{action ? "unknown action" : "missing parameter 'action'"};
+    } catch (const Refusal& refusal) {
+        return {400, Envelope(0, {{"error", refusal.reason}})};
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cardrow-backend: %s\n", e.what());
+        return {500, Envelope(0, {{"error", "storage failure"}})};
+    }
+}
+
+}  // namespace backend

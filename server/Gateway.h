@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/Storage.h"
+
+namespace backend {
+
+// The answer to one gateway request: an HTTP status and the JSON envelope.
+struct GatewayAnswer {
+    int status = 200;
+    std::string body;
+};
+
+// The "gateway" action: validates the request's parameters and runs "registerUser" or
+// "getUserData" on the storage. A request that is not valid in every part is answered with 400
+// and changes nothing; a failure of the storage with 500.
+class Gateway {
+public:
+    using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+    // Bounds of what a request may carry.
+    static constexpr std::size_t kMaxTextLength = 64;
+    static constexpr std::size_t kMaxConfirmed = 100;
+
+    explicit Gateway(Storage& storage) : storage_(storage) {}
+
+    GatewayAnswer Handle(const Parameters& parameters);
+
+private:
+    Storage& storage_;
+};
+
+}  // namespace backend
