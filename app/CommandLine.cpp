@@ -162,6 +162,7 @@ const std::vector<Option>& Options() {
         Value("--backend", "URL", &CommandLine::backend, kBackendAddress,
               "base address of the game's backend instead of \"backend\" in settings.json\n"
               "in the data folder; with neither the game stays offline"),
+        Switch("--version", "", &CommandLine::version, "print the version and exit"),
         Switch("--help", "-h", &CommandLine::help, "show this help and exit"),
     };
     return options;

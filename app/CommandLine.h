@@ -34,6 +34,7 @@ struct CommandLine {
     bool sound = false;                     // headless: play on the audio device all the same
     bool verbose = false;                   // information lines on the terminal too
     bool help = false;
+    bool version = false;  // print the version and exit
 };
 
 // Parses argv against the table of options in CommandLine.cpp; on a bad option returns an empty

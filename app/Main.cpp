@@ -44,6 +44,10 @@ int Run(int argc, char** argv) {
         std::printf("%s", cardrow::Usage());
         return 0;
     }
+    if (cl->version) {
+        std::printf("cardrow %s\n", Application::version().c_str());
+        return 0;
+    }
     // Settled before anything is written there; held, so one copy of the game works on it.
     const auto dataFolder = cardrow::DataFolder::Claim(cl->dataDir, error);
     if (!dataFolder) {

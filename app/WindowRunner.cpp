@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SettingsFile.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextureFile.h"
 #include "engine/ui/Screen.h"
@@ -40,7 +41,14 @@ std::string ScreenshotPath(const std::string& folder) {
 
 }  // namespace
 
-WindowRunner::WindowRunner(FrameSize size) : window_("Cardrow", {size.width, size.height}) {}
+WindowRunner::WindowRunner(WindowPlacement placement, bool remember)
+    : window_("Cardrow", {placement.size.width, placement.size.height}),
+      placement_(placement),
+      remember_(remember) {
+    if (placement.fullscreen && !window_.SetFullscreen(true)) {
+        Debug::LogWarning("The window could not fill the screen; it stays a window");
+    }
+}
 
 std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine, std::string& error) {
     std::shared_ptr<Font> font;
@@ -52,7 +60,12 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine,
     }
     std::unique_ptr<WindowRunner> runner;
     try {
-        runner.reset(new WindowRunner(commandLine.size.value_or(FrameSize{1280, 720})));
+        WindowPlacement placement = WindowPlacement::Read(SettingsFile::InDataFolder());
+        if (commandLine.size) {
+            placement.size = *commandLine.size;
+            placement.fullscreen = false;
+        }
+        runner.reset(new WindowRunner(placement, !commandLine.size));
     } catch (const std::runtime_error& e) {
         error = e.what();
         return nullptr;
@@ -75,7 +88,7 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine,
 
 int WindowRunner::Run(Engine& engine) {
     engine.SetRenderHook([this] {
-        if (events_.paused()) {
+        if (events_.hidden()) {
             return;
         }
         canvases_.DrawFrame(window_.outputSize());
@@ -97,6 +110,13 @@ int WindowRunner::Run(Engine& engine) {
             }
         }
         screenshotAsked_ = screenshotAsked_ || report.screenshotKey;
+        if (report.fullscreenKey) {
+            ToggleFullscreen();
+        }
+        if (!window_.isFullscreen()) {
+            Renderer::Size size = window_.windowSize();
+            placement_.size = {size.width, size.height};
+        }
         ApplyDisplaySettings();
         Renderer::Size out = window_.outputSize();
         Screen::SetSize(out.width, out.height);
@@ -104,7 +124,32 @@ int WindowRunner::Run(Engine& engine) {
         WaitForNextFrame(frameStart);
     }
     engine.SetRenderHook(nullptr);
+    RememberPlacement();
     return 0;
+}
+
+void WindowRunner::ToggleFullscreen() {
+    const bool fullscreen = !window_.isFullscreen();
+    if (!window_.SetFullscreen(fullscreen)) {
+        Debug::LogWarning(fullscreen ? "The window could not fill the screen"
+                                     : "The window could not leave full screen");
+        return;
+    }
+    placement_.fullscreen = fullscreen;
+    if (!fullscreen) {
+        // Back at the size it had; without a window manager nothing else would give it back.
+        window_.SetWindowSize({placement_.size.width, placement_.size.height});
+    }
+    Renderer::Size out = window_.outputSize();
+    Debug::Log(
+        Debug::Concat(fullscreen ? "Full screen" : "Windowed", ", drawn at ", out.width, "x", out.height));
+    RememberPlacement();
+}
+
+void WindowRunner::RememberPlacement() const {
+    if (remember_) {
+        placement_.Write(SettingsFile::InDataFolder());
+    }
 }
 
 void WindowRunner::ApplyDisplaySettings() {
@@ -120,7 +165,7 @@ void WindowRunner::ApplyDisplaySettings() {
 }
 
 void WindowRunner::WaitForNextFrame(double frameStart) const {
-    if (events_.paused()) {
+    if (events_.hidden()) {
         // Nothing is drawn; no need to spin.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/WindowPlacement.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/SdlRenderer.h"
@@ -14,8 +15,10 @@ class Engine;
 
 namespace cardrow {
 
-// The desktop window: real clock, SDL events turned into pointer samples, window size into the
-// Screen, F12 into a screenshot in the data folder, closing the window into a quit.
+// The desktop window: real clock, SDL events turned into pointer samples and key presses, window size
+// into the Screen, F11 into full screen and back, F12 into a screenshot in the data folder, closing
+// the window into a quit. The window opens as it was left (size and full screen, kept in the settings
+// file) unless the command line gives a size, which is then not remembered.
 class WindowRunner {
 public:
     // Finds the font and opens the window; null with error set when either fails or when there is
@@ -26,8 +29,10 @@ public:
     int Run(tessel::Engine& engine);
 
 private:
-    explicit WindowRunner(FrameSize size);
+    WindowRunner(WindowPlacement placement, bool remember);
 
+    void ToggleFullscreen();
+    void RememberPlacement() const;
     void ApplyDisplaySettings();
     void SaveScreenshot();
     void WaitForNextFrame(double frameStart) const;
@@ -35,6 +40,8 @@ private:
     tessel::SdlRenderer window_;
     tessel::CanvasRenderer canvases_{window_};
     tessel::SdlEventPump events_{window_};
+    WindowPlacement placement_;  // the windowed size is the last one seen out of full screen
+    bool remember_ = true;
     bool screenshotAsked_ = false;
     int vSyncCount_ = -1;  // as last applied to the window
     bool vSyncApplied_ = false;

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/net/HttpWorker.h"
 #include "engine/render/Light.h"
 #include "engine/scene/SceneManager.h"
@@ -46,6 +47,7 @@ Engine::Engine(EngineOptions options) : options_(options) {
     Scheduler::Clear();
     MainThread::Clear();
     Time::Reset();
+    Input::Reset();
     Light::SetAmbient(Color::white());
 }
 
@@ -68,6 +70,7 @@ void Engine::Step() {
     if (inputHook_) {
         inputHook_();
     }
+    Input::BeginFrame();
     double delta = options_.fixedStep;
     if (options_.clock == ClockKind::Real) {
         double now = Now();

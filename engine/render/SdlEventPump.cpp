@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/EventSystem.h"
@@ -31,12 +32,58 @@ SdlEventPump::Report SdlEventPump::Pump() {
     return report;
 }
 
-void SdlEventPump::SetPaused(bool paused, Report& report) {
+void SdlEventPump::UpdatePaused(Report& report) {
+    const bool paused = minimized_ || background_ || unfocused_;
     if (paused != paused_) {
         paused_ = paused;
         report.pausedChanged = true;
         report.paused = paused;
     }
+}
+
+void SdlEventPump::HandleKey(const SDL_Event& event, Report& report) {
+    const SDL_Keycode sym = event.key.keysym.sym;
+    const bool repeat = event.key.repeat != 0;
+    if (sym == SDLK_F12 && !repeat) {
+        report.screenshotKey = true;
+        return;
+    }
+    if (sym == SDLK_F11 && !repeat) {
+        report.fullscreenKey = true;
+        return;
+    }
+    KeyCode key = KeyCode::None;
+    switch (sym) {
+        // Held arrows and Tab repeat, as they do in any list; a held Enter or Escape acts once.
+        case SDLK_LEFT:
+            key = KeyCode::LeftArrow;
+            break;
+        case SDLK_RIGHT:
+            key = KeyCode::RightArrow;
+            break;
+        case SDLK_UP:
+            key = KeyCode::UpArrow;
+            break;
+        case SDLK_DOWN:
+            key = KeyCode::DownArrow;
+            break;
+        case SDLK_TAB:
+            key = KeyCode::Tab;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            key = repeat ? KeyCode::None : KeyCode::Return;
+            break;
+        case SDLK_SPACE:
+            key = repeat ? KeyCode::None : KeyCode::Space;
+            break;
+        case SDLK_ESCAPE:
+            key = repeat ? KeyCode::None : KeyCode::Escape;
+            break;
+        default:
+            break;
+    }
+    Input::InjectKeyDown(key, (event.key.keysym.mod & KMOD_SHIFT) != 0);
 }
 
 void SdlEventPump::Handle(const SDL_Event& event, Report& report) {
@@ -45,28 +92,41 @@ void SdlEventPump::Handle(const SDL_Event& event, Report& report) {
             Application::Quit();
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
-                report.screenshotKey = true;
-            }
+            HandleKey(event, report);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.windowID != window_.windowId()) {
                 break;
             }
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                SetPaused(true, report);
-            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
-                       event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
-                SetPaused(false, report);
-            } else if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
-                report.displayChanged = true;
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimized_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    unfocused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    unfocused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    report.displayChanged = true;
+                    break;
+                default:
+                    break;
             }
+            UpdatePaused(report);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            SetPaused(true, report);
+            background_ = true;
+            UpdatePaused(report);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            SetPaused(false, report);
+            background_ = false;
+            UpdatePaused(report);
             break;
         default:
             HandlePointer(event);

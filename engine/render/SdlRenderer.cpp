@@ -142,6 +142,19 @@ Texture2D SdlRenderer::ReadPixels() const {
     return out;
 }
 
+bool SdlRenderer::SetFullscreen(bool fullscreen) {
+    // The desktop's own mode: no mode switch, so the drawable is the display's full size at once.
+    return SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SdlRenderer::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlRenderer::SetWindowSize(Size size) {
+    SDL_SetWindowSize(window_, std::max(size.width, 1), std::max(size.height, 1));
+}
+
 bool SdlRenderer::SetVSync(int count) {
     return SDL_RenderSetVSync(renderer_, count > 0 ? 1 : 0) == 0;
 }

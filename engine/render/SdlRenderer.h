@@ -35,6 +35,13 @@ public:
     // The drawn frame at the drawable size; call it before EndFrame.
     Texture2D ReadPixels() const override;
 
+    // Fills the window's display with the window (true) or gives it back its own size (false); false
+    // when the system refuses.
+    bool SetFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    // Sizes the window (out of full screen), in window units.
+    void SetWindowSize(Size size);
+
     // Waits for count display refreshes a frame (0: does not wait); false when the driver refuses.
     bool SetVSync(int count);
     // The refresh rate of the window's display in frames a second; 0 when unknown.

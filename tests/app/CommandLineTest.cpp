@@ -25,6 +25,7 @@ TEST(CommandLineTest, EachOptionSetsItsField) {
         {"headless", {"--headless"}, [](const CommandLine& cl) { return cl.headless; }},
         {"help", {"--help"}, [](const CommandLine& cl) { return cl.help; }},
         {"help_short", {"-h"}, [](const CommandLine& cl) { return cl.help; }},
+        {"version", {"--version"}, [](const CommandLine& cl) { return cl.version && !cl.help; }},
         {"seconds", {"--seconds", "2.5"}, [](const CommandLine& cl) { return cl.seconds == 2.5; }},
         {"zero_seconds", {"--seconds", "0"}, [](const CommandLine& cl) { return cl.seconds == 0.0; }},
         {"frames", {"--frames", "0"}, [](const CommandLine& cl) { return cl.frames == 0; }},

@@ -1,0 +1,66 @@
+#include "engine/input/Input.h"
+
+namespace tessel {
+
+std::vector<Input::Press>& Input::queued() {
+    static std::vector<Press> presses;
+    return presses;
+}
+
+std::vector<Input::Press>& Input::current() {
+    static std::vector<Press> presses;
+    return presses;
+}
+
+void Input::InjectKeyDown(KeyCode key, bool shift) {
+    if (key != KeyCode::None) {
+        queued().push_back({key, shift, false});
+    }
+}
+
+Input::Press* Input::Find(KeyCode key) {
+    for (Press& press : current()) {
+        if (press.key == key && !press.taken) {
+            return &press;
+        }
+    }
+    return nullptr;
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+    return Find(key) != nullptr;
+}
+
+bool Input::TakeKeyDown(KeyCode key) {
+    Press* press = Find(key);
+    if (press == nullptr) {
+        return false;
+    }
+    press->taken = true;
+    return true;
+}
+
+bool Input::ShiftWith(KeyCode key) {
+    for (const Press& press : current()) {
+        if (press.key == key) {
+            return press.shift;
+        }
+    }
+    return false;
+}
+
+bool Input::anyKeyDown() {
+    return !current().empty();
+}
+
+void Input::BeginFrame() {
+    current().swap(queued());
+    queued().clear();
+}
+
+void Input::Reset() {
+    queued().clear();
+    current().clear();
+}
+
+}  // namespace tessel
