@@ -9,12 +9,15 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "frame/G.h"
+#include "frame/Global.h"
 #include "game/CardController.h"
 #include "game/CellController.h"
 #include "game/GameManager.h"
 #include "screens/GameOverController.h"
 #include "screens/MainMenuController.h"
 #include "screens/RoundOverController.h"
+#include "ui/PopupGUI.h"
 
 using tessel::Object;
 using tessel::PointerScript;
@@ -31,9 +34,21 @@ RectTransform& Rect(const Object& object) {
     return static_cast<RectTransform&>(object.transform());
 }
 
+// The window of that controller open in the scene's popup factory, or nullptr. Looking there, not
+// through the whole scene, keeps the autoplay cheap enough to run every frame.
 template <typename T>
-T* Alive() {
-    return Object::FindObjectOfType<T>();
+T* OpenWindow() {
+    PopupGUI* factory = G::O && G::O->popupGUI ? G::O->popupGUI.get() : nullptr;
+    if (factory == nullptr || !factory->container) {
+        return nullptr;
+    }
+    tessel::Transform& windows = *factory->container;
+    for (int i = 0; i < windows.childCount(); ++i) {
+        if (T* window = windows.GetChild(i).gameObject().GetComponent<T>()) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -96,7 +111,11 @@ bool AutoPlayer::TapWhenDue() {
 }
 
 void AutoPlayer::LookAtMenu() {
-    MainMenuController* menu = Alive<MainMenuController>();
+    const tessel::Scene* scene = tessel::SceneManager::GetActiveScene();
+    if (scene == nullptr || scene->name() != "Menu") {
+        return;
+    }
+    MainMenuController* menu = Object::FindObjectOfType<MainMenuController>();
     if (menu == nullptr || pressedMenu_.get() == menu) {
         return;
     }
@@ -106,11 +125,18 @@ void AutoPlayer::LookAtMenu() {
 }
 
 void AutoPlayer::LookAtTable() {
-    GameManager* table = Alive<GameManager>();
+    if (!table_) {
+        const tessel::Scene* scene = tessel::SceneManager::GetActiveScene();
+        if (scene == nullptr || scene->name() != "Game") {
+            return;
+        }
+        table_ = Object::FindObjectOfType<GameManager>();
+    }
+    GameManager* table = table_.get();
     if (table == nullptr) {
         return;
     }
-    if (GameOverController* over = Alive<GameOverController>();
+    if (GameOverController* over = OpenWindow<GameOverController>();
         over != nullptr && endedMatch_.get() != over) {
         endedMatch_ = over;
         Progress();
@@ -130,7 +156,7 @@ void AutoPlayer::LookAtTable() {
         TapOn("MenuButton");
         return;
     }
-    if (RoundOverController* round = Alive<RoundOverController>();
+    if (RoundOverController* round = OpenWindow<RoundOverController>();
         round != nullptr && continuedRound_.get() != round) {
         continuedRound_ = round;
         Progress();
@@ -141,10 +167,10 @@ void AutoPlayer::LookAtTable() {
 }
 
 bool AutoPlayer::PlayHumanTurn() {
-    GameManager& table = *Alive<GameManager>();
+    GameManager& table = *table_;
     const bool waiting = table.whatPlayerIsMakingTurn == 1 && table.yourTurn &&
                          table.yourTurn->activeSelf() && !table.isAnimated && !table.draggedCard &&
-                         Alive<RoundOverController>() == nullptr && table.DoesPlayerHaveTurns();
+                         OpenWindow<RoundOverController>() == nullptr && table.DoesPlayerHaveTurns();
     if (!waiting) {
         return false;
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/PointerScript.h"
 
 class CardController;
+class GameManager;
 class GameOverController;
 class MainMenuController;
 class RoundOverController;
@@ -75,6 +76,7 @@ private:
     int failedDrops_ = 0;
     std::string tapTarget_;
     double tapAt_ = 0.0;
+    tessel::Ref<GameManager> table_;
     tessel::Ref<MainMenuController> pressedMenu_;
     tessel::Ref<RoundOverController> continuedRound_;
     tessel::Ref<GameOverController> endedMatch_;

@@ -313,8 +313,8 @@ protected:
 };
 
 TEST_F(AutoplayTest, TwentyMatchesEndInTheirLinesAndASummaryTheSameOnEveryRun) {
-    // Ten frames a second keep the run short; the frame rate changes no outcome (below).
-    const std::vector<std::string> args = {"--matches", "20", "--seed", "7", "--fps", "10"};
+    // Few frames a second keep the run short; the frame rate changes no outcome (below).
+    const std::vector<std::string> args = {"--matches", "20", "--seed", "7", "--fps", "3"};
     CardrowRun first = Autoplay(args);
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     const std::vector<Match> matches = Matches(first);
@@ -355,21 +355,40 @@ TEST_F(AutoplayTest, TwentyMatchesEndInTheirLinesAndASummaryTheSameOnEveryRun) {
 }
 
 TEST_F(AutoplayTest, EveryTracedMoveIsOneTheRulesAllowAtAnyFrameRate) {
-    const std::vector<std::string> args = {"--matches", "4", "--seed", "11", "--trace"};
-    CardrowRun slow = Autoplay({"--matches", "4", "--seed", "11", "--trace", "--fps", "10"});
+    CardrowRun slow = Autoplay({"--matches", "3", "--seed", "11", "--trace", "--fps", "3"});
     ASSERT_EQ(slow.exitCode, 0) << slow.errors;
     const std::vector<Match> matches = Matches(slow);
-    ASSERT_EQ(matches.size(), 4u) << slow.output;
+    ASSERT_EQ(matches.size(), 3u) << slow.output;
     TraceChecker(matches).Check(Lines(slow.output));
 
-    // The same moves and results at sixty frames a second.
-    CardrowRun fast = Autoplay(args);
+    // The same moves and results at ten times the frame rate.
+    CardrowRun fast = Autoplay({"--matches", "3", "--seed", "11", "--trace", "--fps", "30"});
     ASSERT_EQ(fast.exitCode, 0) << fast.errors;
     EXPECT_EQ(fast.output, slow.output);
 }
 
+TEST_F(AutoplayTest, FourSeatsPlayByTheRulesToo) {
+    // A first match makes the player's store; the menu's choice of four seats is then stored in it.
+    CardrowRun first = Autoplay({"--seed", "5", "--fps", "3"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    {
+        tessel::SQLiteConnection db(lastData + "/metrics.bytes", tessel::SQLiteOpenMode::ReadWrite);
+        db.Execute("UPDATE Variables SET number = 4 WHERE name = 'players_number'");
+    }
+    CardrowRun run = RunCardrow({"--headless", "--autoplay", "--data-dir", lastData, "--matches", "3",
+                                 "--seed", "5", "--fps", "3", "--trace"},
+                                {}, 120);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<Match> matches = Matches(run);
+    ASSERT_EQ(matches.size(), 3u) << run.output;
+    for (const Match& m : matches) {
+        EXPECT_EQ(m.seats, 4);
+    }
+    TraceChecker(matches).Check(Lines(run.output));
+}
+
 TEST_F(AutoplayTest, TheMetricsDatabaseAgreesWithThePrintedMatches) {
-    CardrowRun run = Autoplay({"--matches", "10", "--seed", "3", "--fps", "10", "--trace"});
+    CardrowRun run = Autoplay({"--matches", "10", "--seed", "3", "--fps", "3", "--trace"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<Match> matches = Matches(run);
     ASSERT_EQ(matches.size(), 10u) << run.output;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "data/DataManager.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/platform/Application.h"
@@ -29,10 +31,12 @@ protected:
         tessel::Application::SetPersistentDataPath(folder.path());
         tessel::Application::SetDataPath(CARDROW_BINARY_DIR "/data");
         LocalizationManager::SetDeviceLanguageOverride(tessel::SystemLanguage::English);
+        tessel::Audio::SetBackend(audio);
         RegisterScenes();
     }
     ~AppFixture() override {
         engine.reset();
+        tessel::Audio::SetBackend(nullptr);
         tessel::SceneManager::ForgetRegistrations();
         LocalizationManager::SetDeviceLanguageOverride(std::nullopt);
         tessel::Application::SetPersistentDataPath("");
@@ -88,7 +92,17 @@ protected:
         return static_cast<int>(Metrics().GetVariable(name).number);
     }
 
+    // How many times the clip was asked for since the last Clear.
+    int Played(const std::string& clip) const {
+        int n = 0;
+        for (const auto& p : audio->played()) {
+            n += p.clip == clip ? 1 : 0;
+        }
+        return n;
+    }
+
     testing_support::TempFolder folder;
+    std::shared_ptr<tessel::NullAudioBackend> audio = std::make_shared<tessel::NullAudioBackend>();
     tessel::PointerScript pointer;
 };
 

@@ -135,12 +135,16 @@ TEST_F(GameWindowsTest, RoundOverNamesTheWinnerAndItsContinuePressedTwicePaysAnd
         << "saved after the payout";
 }
 
-TEST_F(GameWindowsTest, EveryThirdContinuedRoundAsksForAnInterstitial) {
+TEST_F(GameWindowsTest, EveryThirdContinuedRoundAsksForAnInterstitialAndTheHumansWinsApplause) {
     StartToMenu();
     const std::pair<int, bool> cases[] = {{1, false}, {2, true}, {4, false}, {5, true}};
     for (auto [before, advert] : cases) {
         Metrics().SetVariable("rounds_played", before);
+        audio->Clear();
         ASSERT_TRUE(AutoplayUntil([] { return Window<RoundOverController>() != nullptr; }));
+        RunSeconds(0.1);
+        EXPECT_EQ(Played("aplo"), Table().whatPlayerIsMakingTurn == 1 ? 1 : 0)
+            << "round won by seat " << Table().whatPlayerIsMakingTurn;
         log->Clear();
         Window<RoundOverController>()->OnContinue();
         const bool asked = log->Contains("INTERSTITIAL REQUESTED");
@@ -155,10 +159,13 @@ TEST_F(GameWindowsTest, GameOverShowsTheRankingAndHidesTheFourthRowForThreeSeats
     for (int seats : {3, 4}) {
         SCOPED_TRACE(std::to_string(seats) + " seats");
         SaveNearlyBrokeMatch(seats);
+        audio->Clear();
         ASSERT_TRUE(AutoplayUntil([] { return Window<GameOverController>() != nullptr; }));
         RunSeconds(0.5);
         const auto& ranking = Table().playerGameDatas;
         ASSERT_EQ(static_cast<int>(ranking.size()), seats);
+        // The match's only round opens no round-over window, so the applause is the ranking's.
+        EXPECT_EQ(Played("aplo"), ranking[0].id == 0 ? 1 : 0);
         GameOverController& window = *Window<GameOverController>();
         EXPECT_EQ(window.title->text, "Winner - " + ranking[0].name + "!");
         EXPECT_EQ(window.grandWinnerPrize->text, std::to_string(ranking[0].balance));
