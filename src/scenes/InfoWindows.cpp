@@ -123,16 +123,20 @@ tessel::Prefab MakeSettingsWindow() {
                 switcher.runtimeAnimatorController = MakeSoundSwitcherController();
                 window->switcherAnimator = switcher;
 
-                const Vector2 link{620, 96};
-                Controls::Button<SettingsWindow>(panel.transform(), "WebsiteButton", "Website", "website",
-                                                 link, {0, 40}, Controls::kGold, target,
-                                                 &SettingsWindow::onButtonWebsite);
-                Controls::Button<SettingsWindow>(panel.transform(), "PrivacyButton", "Privacy policy",
-                                                 "privacy", link, {0, -76}, Controls::kQuiet, target,
-                                                 &SettingsWindow::onButtonPrivacy);
-                Controls::Button<SettingsWindow>(panel.transform(), "SupportButton", "Support", "support",
-                                                 link, {0, -192}, Controls::kQuiet, target,
-                                                 &SettingsWindow::onButtonSupport);
+                // The links, captions a size smaller than other buttons' so the longest translation fits.
+                const Vector2 link{800, 96};
+                auto linkButton = [&](const char* name, const char* caption, const char* key, float y,
+                                      Color fill, void (SettingsWindow::*action)()) {
+                    ButtonAdvanced& b = Controls::Button<SettingsWindow>(
+                        panel.transform(), name, caption, key, link, {0, y}, fill, target, action);
+                    b.GetComponentsInChildren<tessel::Text>().front()->fontSize = 36;
+                };
+                linkButton("WebsiteButton", "Website", "website", 40, Controls::kGold,
+                           &SettingsWindow::onButtonWebsite);
+                linkButton("PrivacyButton", "Privacy policy", "privacy", -76, Controls::kQuiet,
+                           &SettingsWindow::onButtonPrivacy);
+                linkButton("SupportButton", "Support", "support", -192, Controls::kQuiet,
+                           &SettingsWindow::onButtonSupport);
 
                 window->versionString =
                     Controls::Label(panel.transform(), "VersionString", "", 28, {920, 50}, {0, -320});
@@ -155,10 +159,10 @@ tessel::Prefab MakeStatItemTemplate() {
                 item.valueScore = cell("Score", kScoreX, kScoreW);
                 item.valueScore->alignment = tessel::TextAnchor::MiddleRight;
                 // The outcome icons share one place at the right end.
-                tessel::Text& win = Controls::Label(root.transform(), "IconWin", "\xE2\x98\x85", 28,
+                tessel::Text& win = Controls::Label(root.transform(), "IconWin", "\xE2\x98\x85", 24,
                                                     {60, kRowHeight}, {kIconX, 0});
                 win.color = Controls::kGold;
-                tessel::Text& lose = Controls::Label(root.transform(), "IconLose", "\xE2\x9C\x96", 24,
+                tessel::Text& lose = Controls::Label(root.transform(), "IconLose", "\xE2\x9C\x96", 22,
                                                      {60, kRowHeight}, {kIconX, 0});
                 lose.color = Color::FromBytes(230, 110, 100);
                 item.iconWin = win.gameObject();

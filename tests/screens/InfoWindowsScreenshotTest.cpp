@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/AdsAgent.h"
+#include "data/MetricsTypes/game_results.h"
+#include "engine/ads/HouseAds.h"
+#include "engine/ads/HouseAdsScreen.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/Font.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/TextureFile.h"
+#include "engine/ui/Text.h"
+#include "profile/StatsWindow.h"
+#include "screens/InfoWindowsFixture.h"
+#include "screens/SettingsWindow.h"
+#include "ui/PopupController.h"
+
+namespace screens_test {
+namespace {
+
+using tessel::SystemLanguage;
+
+struct ShotCase {
+    const char* name;
+    SystemLanguage language;
+};
+
+// The settings and statistics windows drawn offscreen as a player sees them, in each language:
+// every label fits its box, and the picture is written to CARDROW_SCREENSHOT_DIR when that is set.
+class InfoWindowsScreenshotTest : public InfoWindowsFixture, public testing::WithParamInterface<ShotCase> {
+protected:
+    void AddMatches() {
+        struct Match {
+            int32_t rounds, duration, money, isWin, daysAgo;
+        };
+        const Match matches[] = {{9, 845, 320, 1, 6}, {4, 125, -60, 0, 5}, {12, 1210, 85, 0, 4},
+                                 {6, 600, 0, 0, 3},   {7, 59, 440, 1, 2},  {15, 1533, -120, 0, 1}};
+        for (const Match& m : matches) {
+            auto row = std::make_shared<MetricsTypes::game_results>();
+            row->rounds = m.rounds;
+            row->duration = m.duration;
+            row->money = m.money;
+            row->is_win = m.isWin;
+            row->datetime = std::to_string(1'766'000'000 - m.daysAgo * 86'400);
+            Metrics().AddRowData(row);
+        }
+        Metrics().SetVariable("summary_wins", 2);
+        Metrics().SetVariable("summary_money", 665);
+        Metrics().SetVariable("summary_games", 6);
+        Metrics().SetVariable("summary_rounds", 53);
+    }
+
+    // Labels under the window whose text, laid out in their box, runs out of it.
+    std::vector<std::string> Overflowing(tessel::Object& window) {
+        std::vector<std::string> out;
+        for (tessel::Text* text : window.GetComponentsInChildren<tessel::Text>()) {
+            const std::string plain = text->PlainText();
+            if (plain.empty()) {
+                continue;
+            }
+            const tessel::Vector2 box = text->rectTransform().size();
+            tessel::TextLayout::Settings settings;
+            settings.boxSize = box;
+            settings.pixelSize = text->fontSize;
+            settings.lineSpacing = text->lineSpacing;
+            const auto style = text->fontStyle == tessel::FontStyle::Bold ? tessel::Font::Style::Bold
+                                                                          : tessel::Font::Style::Regular;
+            // Room for an inline icon after the text.
+            const float icon = text->text.find("<sprite") != std::string::npos ? text->fontSize * 1.1f : 0.0f;
+            for (const auto& piece : tessel::TextLayout::Build(
+                     *font, {tessel::TextLayout::Span{plain, style, {}, nullptr}}, settings)) {
+                if (piece.position.x < -0.5f || piece.position.x + piece.size.x + icon > box.x + 0.5f ||
+                    piece.position.y < -0.5f || piece.position.y + piece.size.y > box.y + 0.5f) {
+                    out.push_back(text->gameObject().name + ": " + plain);
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    // Draws the frame and writes it when a folder is given; the frame's pixels.
+    tessel::Texture2D Shoot(const std::string& name) {
+        renderer.SetFont(font);
+        canvases.DrawFrame({1920, 1080});
+        tessel::Texture2D frame = renderer.ReadPixels();
+        renderer.EndFrame();
+        if (const char* folder = std::getenv("CARDROW_SCREENSHOT_DIR")) {
+            std::string error;
+            const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+            EXPECT_TRUE(tessel::TextureFile::SavePng(frame, path, &error)) << error;
+        }
+        return frame;
+    }
+
+    std::shared_ptr<tessel::Font> font = tessel::Font::Find();
+    tessel::SoftwareRenderer renderer{{1920, 1080}};
+    tessel::CanvasRenderer canvases{renderer};
+};
+
+TEST_P(InfoWindowsScreenshotTest, SettingsAndStatisticsLookFinished) {
+    const ShotCase& c = GetParam();
+    Start(c.language);
+    tessel::Application::SetVersion(CARDROW_VERSION);
+    AddMatches();
+
+    PopupController& settings = factory->ShowSettingsPopup();
+    RunSeconds(1.2);
+    EXPECT_EQ(Overflowing(settings.gameObject()), std::vector<std::string>{});
+    const tessel::Texture2D settingsShot = Shoot(std::string("settings-") + c.name);
+    EXPECT_EQ(settingsShot.width, 1920);
+    settings.Hide();
+    RunSeconds(1.2);
+
+    PopupController& stats = factory->ShowStatsPopup();
+    RunSeconds(1.2);
+    EXPECT_EQ(Overflowing(stats.gameObject()), std::vector<std::string>{});
+    Shoot(std::string("statistics-") + c.name);
+    stats.Hide();
+    RunSeconds(1.2);
+
+    // The house interstitial over the menu.
+    auto ads = std::dynamic_pointer_cast<tessel::HouseAds>(G::O->AdsAgent->sdk);
+    ASSERT_TRUE(ads);
+    ASSERT_TRUE(RunUntil([&] { return ads->IsLoaded(tessel::AdType::Interstitial); }, 2.0));
+    G::O->AdsAgent->ShowInterstitial();
+    ASSERT_TRUE(RunUntil([&] { return ads->screen()->card() != nullptr; }, 2.0));
+    RunSeconds(0.1);
+    EXPECT_EQ(Overflowing(*ads->screen()->card()), std::vector<std::string>{});
+    Shoot(std::string("interstitial-") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InfoWindowsScreenshotTest,
+                         testing::Values(ShotCase{"en", SystemLanguage::English},
+                                         ShotCase{"ru", SystemLanguage::Russian}),
+                         [](const testing::TestParamInfo<ShotCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace screens_test
