@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ads/AdsAgent.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/ads/HouseAdsScreen.h"
@@ -8,6 +11,18 @@
 #include "screens/AppFixture.h"
 
 namespace {
+
+// Frames until done() holds, for up to five seconds of real time: the house ads report from a thread
+// of their own, which a busy machine may run late.
+template <typename Done>
+bool WaitFor(tessel::Engine& engine, Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        engine.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
 
 using AdsStartUpTest = screens_test::AppFixture;
 
@@ -19,19 +34,21 @@ TEST_F(AdsStartUpTest, TheGlobalsSceneSetsTheHouseAdsUpWithTheKeysOfTheSettings)
     EXPECT_FALSE(agent.androidAppKey.empty());
     auto ads = std::dynamic_pointer_cast<tessel::HouseAds>(agent.sdk);
     ASSERT_TRUE(ads);
-    EXPECT_TRUE(RunUntil([&] { return ads->IsLoaded(tessel::AdType::Interstitial); }, 2.0));
+    EXPECT_TRUE(WaitFor(*engine, [&] { return ads->IsLoaded(tessel::AdType::Interstitial); }));
     EXPECT_TRUE(log->Contains("Interstitial loaded"));
 
     // The card is a localized tip over the game's artwork, and closes at once.
     agent.ShowInterstitial();
-    ASSERT_TRUE(RunUntil([&] { return ads->screen()->card() != nullptr; }, 2.0));
-    tessel::Object* text = Find("Text");
-    ASSERT_NE(text, nullptr);
-    EXPECT_FALSE(text->GetComponent<tessel::Text>()->text.empty());
+    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->screen()->card() != nullptr; }));
+    bool tip = false;
+    for (tessel::Text* text : ads->screen()->card()->GetComponentsInChildren<tessel::Text>()) {
+        tip = tip || (text->gameObject().name == "Text" && text->text.size() > 20);
+    }
+    EXPECT_TRUE(tip) << "a localized tip";
     EXPECT_NE(Find("Artwork"), nullptr);
     TapOn("Close");
     EXPECT_TRUE(RunUntil([&] { return ads->screen()->card() == nullptr; }, 1.0));
-    EXPECT_TRUE(RunUntil([&] { return log->Contains("Interstitial closed"); }, 2.0));
+    EXPECT_TRUE(WaitFor(*engine, [&] { return log->Contains("Interstitial closed"); }));
 }
 
 }  // namespace

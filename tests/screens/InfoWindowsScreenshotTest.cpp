@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -23,6 +26,18 @@
 
 namespace screens_test {
 namespace {
+
+// Frames until done() holds, for up to five seconds of real time: the house ads report from a thread
+// of their own, which a busy machine may run late.
+template <typename Done>
+bool WaitFor(tessel::Engine& engine, Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        engine.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
 
 using tessel::SystemLanguage;
 
@@ -128,9 +143,9 @@ TEST_P(InfoWindowsScreenshotTest, SettingsAndStatisticsLookFinished) {
     // The house interstitial over the menu.
     auto ads = std::dynamic_pointer_cast<tessel::HouseAds>(G::O->AdsAgent->sdk);
     ASSERT_TRUE(ads);
-    ASSERT_TRUE(RunUntil([&] { return ads->IsLoaded(tessel::AdType::Interstitial); }, 2.0));
+    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->IsLoaded(tessel::AdType::Interstitial); }));
     G::O->AdsAgent->ShowInterstitial();
-    ASSERT_TRUE(RunUntil([&] { return ads->screen()->card() != nullptr; }, 2.0));
+    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->screen()->card() != nullptr; }));
     RunSeconds(0.1);
     EXPECT_EQ(Overflowing(*ads->screen()->card()), std::vector<std::string>{});
     Shoot(std::string("interstitial-") + c.name);
