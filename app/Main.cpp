@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "app/CardrowIdentity.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/Guarded.h"
 #include "app/ScreenshotRunner.h"
 #include "app/WindowRunner.h"
 #include "backend/BackendSettings.h"
@@ -154,12 +154,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return Run(argc, argv);
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Unhandled exception: ") + e.what());
-    } catch (...) {
-        Debug::LogError("Unhandled exception of an unknown type");
-    }
-    return 1;
+    return cardrow::RunGuarded([&] { return Run(argc, argv); });
 }
