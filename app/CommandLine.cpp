@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <string_view>
 
 #include "backend/BackendSettings.h"
 
@@ -85,6 +86,31 @@ const ValueKind<std::string> kBackendAddress{[](const std::string& text, std::st
                                              },
                                              "an http:// or https:// address"};
 
+// "hard,normal,normal,normal": three or four known strengths, one per seat.
+const ValueKind<std::vector<BotLevel>> kSeatLevels{
+    [](const std::string& text, std::vector<BotLevel>& out) {
+        std::vector<BotLevel> levels;
+        std::string_view rest = text;
+        for (;;) {
+            const std::size_t comma = rest.find(',');
+            const auto level = ParseBotLevel(rest.substr(0, comma));
+            if (!level) {
+                return false;
+            }
+            levels.push_back(*level);
+            if (comma == std::string_view::npos) {
+                break;
+            }
+            rest.remove_prefix(comma + 1);
+        }
+        if (levels.size() != 3 && levels.size() != 4) {
+            return false;
+        }
+        out = levels;
+        return true;
+    },
+    "three or four of easy, normal and hard joined by commas, such as hard,normal,normal"};
+
 // One row of the table: its names, the placeholder of its value in the help (empty for a switch),
 // its help text (lines after the first are indented under it), and what it does to the result.
 struct Option {
@@ -146,6 +172,9 @@ const std::vector<Option>& Options() {
                "policy through pointer events; one line per match and a summary on stdout"),
         Value("--matches", "N", &CommandLine::matches, WholeNumber(1),
               "with --autoplay: the number of matches to play, then exit (default 1)"),
+        Value("--bots", "L1,L2,L3[,L4]", &CommandLine::bots, kSeatLevels,
+              "with --autoplay: the strength of each seat (easy, normal or hard), the player's seat\n"
+              "first; three or four entries also set the number of seats"),
         Switch("--trace", "", &CommandLine::trace,
                "print every deal, laid card, pass and round on standard output"),
         Switch("--sound", "", &CommandLine::sound,
@@ -253,6 +282,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (cl.matches && !cl.autoplay) {
         error = "option '--matches' needs '--autoplay'";
+        return std::nullopt;
+    }
+    if (cl.bots && !cl.autoplay) {
+        error = "option '--bots' needs '--autoplay'";
         return std::nullopt;
     }
     if (cl.screenshot && (cl.seconds || cl.frames)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/SystemLanguage.h"
+#include "game/BotLevel.h"
 
 namespace cardrow {
 
@@ -22,17 +23,18 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     // Language of the texts in place of the device language.
     std::optional<tessel::SystemLanguage> lang;
-    std::optional<std::string> screenshot;  // PNG to write, headless only
-    std::optional<double> at;               // game time of the screenshot's frame
-    std::optional<FrameSize> size;          // screenshot size, or the window's size
-    std::optional<std::string> font;        // font file in place of the one found on the system
-    std::optional<std::string> backend;     // base address of the backend, ending with "/"
-    int fps = 60;                           // frames a second of the headless virtual clock
-    bool autoplay = false;                  // the player's seat plays itself, headless only
-    std::optional<int> matches;             // matches the autoplay plays before it exits
-    bool trace = false;                     // print every deal, card, pass and round
-    bool sound = false;                     // headless: play on the audio device all the same
-    bool verbose = false;                   // information lines on the terminal too
+    std::optional<std::string> screenshot;      // PNG to write, headless only
+    std::optional<double> at;                   // game time of the screenshot's frame
+    std::optional<FrameSize> size;              // screenshot size, or the window's size
+    std::optional<std::string> font;            // font file in place of the one found on the system
+    std::optional<std::string> backend;         // base address of the backend, ending with "/"
+    int fps = 60;                               // frames a second of the headless virtual clock
+    bool autoplay = false;                      // the player's seat plays itself, headless only
+    std::optional<int> matches;                 // matches the autoplay plays before it exits
+    std::optional<std::vector<BotLevel>> bots;  // the autoplay's strength per seat, 3 or 4 seats
+    bool trace = false;                         // print every deal, card, pass and round
+    bool sound = false;                         // headless: play on the audio device all the same
+    bool verbose = false;                       // information lines on the terminal too
     bool help = false;
     bool version = false;  // print the version and exit
 };

@@ -99,6 +99,7 @@ int Run(int argc, char** argv) {
     std::unique_ptr<AutoPlayer> autoplay;
     if (cl->autoplay) {
         autoplay = std::make_unique<AutoPlayer>(cl->matches.value_or(1));
+        autoplay->seatLevels = cl->bots.value_or(std::vector<BotLevel>{});
         autoplay->onMatch = [](int number, const AutoPlayer::MatchResult& result) {
             std::printf("%s\n", AutoPlayer::MatchLine(number, result).c_str());
             std::fflush(stdout);

@@ -173,6 +173,16 @@ void GameManager::InitVars() {
     if (newGroup) {
         botsID = row;
     }
+
+    // The strengths: a resumed match keeps those it was started with.
+    std::string levels = ReadText("bot_level");
+    if (resumed && !ReadText("save_bot_level").empty()) {
+        levels = ReadText("save_bot_level");
+    }
+    seatLevels = SeatLevels(levels, totalPlayersInGame);
+    if (botLevelLabel) {
+        botLevelLabel->text = BotLevelsText();
+    }
 }
 
 void GameManager::InitGameCards() {
@@ -217,6 +227,7 @@ void GameManager::InitGameCards() {
 void GameManager::ShuffleAndDrawCards() {
     startRoundTime = Vare::UNIXTime::Now();
     ++roundNumber;
+    passLog.Clear();
 
     const auto order = TableModel::ShuffleOrder(cardControllers.size(),
                                                 [](int lo, int hi) { return tessel::Random::Range(lo, hi); });
@@ -283,6 +294,20 @@ void GameManager::ShowCardsSuitableForTurn() {
     for (std::size_t i : table.Hand(1)) {
         cardControllers[i]->SetCardSuitability(table.IsLegal(table.cards[i]));
     }
+}
+
+std::string GameManager::BotLevelsText() const {
+    // One name when every bot plays alike, else the bots' names in seat order.
+    std::string text;
+    bool alike = true;
+    for (std::size_t i = 1; i < seatLevels.size(); ++i) {
+        alike = alike && seatLevels[i] == seatLevels[1];
+        text += (i > 1 ? " " : "") + BotLevelName(seatLevels[i]);
+    }
+    if (alike && seatLevels.size() > 1) {
+        text = BotLevelName(seatLevels[1]);
+    }
+    return "Bots: " + text;
 }
 
 TableModel GameManager::Model() const {

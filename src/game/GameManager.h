@@ -14,6 +14,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "frame/VareBehavior.h"
+#include "game/BotLevel.h"
+#include "game/PassLog.h"
 #include "game/PlayerGameData.h"
 #include "game/TableModel.h"
 
@@ -45,6 +47,12 @@ public:
     int32_t botsID = 0;  // the bot-name row of the running match
     int32_t gameID = 1;
     int32_t startMoney = 400;
+    // The strength of each seat, index seat - 1 (the player's seat is asked only by the autoplay):
+    // from bot_level for a new match, from save_bot_level for a resumed one.
+    std::vector<BotLevel> seatLevels;
+    // What the passes of the running round revealed; the hard bot's knowledge of the others.
+    PassLog passLog;
+    tessel::Ref<tessel::Text> botLevelLabel;  // shows the bots' strength on the table
 
     // Per seat.
     std::vector<int32_t> playerBanks;
@@ -102,7 +110,7 @@ public:
     void CheckForFirstTurnPlayer();
     void SetActivePlayer();
     void SetNextPlayer();
-    // The bot's choice for the active seat; nullptr when it has no playable card.
+    // The active seat's choice at its strength; nullptr when it has no playable card.
     CardController* GetCardForNextTurn() const;
     // Starts NextPlayerTurnIE.
     void NextPlayerTurn();
@@ -130,6 +138,8 @@ public:
 
     // The table as the rules see it, from the cards in table order, the cells and the balances.
     TableModel Model() const;
+    // The table's label of the bots' strength: "Bots: hard", or one name per bot when they differ.
+    std::string BotLevelsText() const;
     // The balance label's text after a change: the number and the money icon.
     static std::string BalanceText(int32_t balance);
 

@@ -160,6 +160,7 @@ void GameManager::CheckForEndGame() {
     DataManager* metrics = Metrics();
     if (metrics != nullptr) {
         metrics->SetVariable("save_last_bot_id", botsID);
+        metrics->SetVariable("save_bot_level", SeatLevelsSetting(seatLevels));
     }
     // 4. The next round waits for the round-over window.
     if (!isFinalRound) {

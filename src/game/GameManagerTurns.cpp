@@ -1,5 +1,7 @@
 // The turn loop: the first turn of a round, the active seat, the bots' moves and the passes.
 #include "engine/core/Color.h"
+#include "engine/core/Random.h"
+#include "game/BotPolicy.h"
 #include "game/CardController.h"
 #include "game/CellController.h"
 #include "game/GameManager.h"
@@ -53,7 +55,10 @@ void GameManager::SetNextPlayer() {
 }
 
 CardController* GameManager::GetCardForNextTurn() const {
-    return CardAt(Model().BotChoice(whatPlayerIsMakingTurn));
+    const auto i = static_cast<std::size_t>(whatPlayerIsMakingTurn - 1);
+    const BotLevel level = i < seatLevels.size() ? seatLevels[i] : BotLevel::normal;
+    return CardAt(BotPolicy::Choose(level, Model(), whatPlayerIsMakingTurn, passLog,
+                                    [](int lo, int hi) { return tessel::Random::Range(lo, hi); }));
 }
 
 void GameManager::NextPlayerTurn() {
@@ -80,6 +85,7 @@ tessel::Routine GameManager::NextPlayerTurnIE() {
     // 4. Otherwise it pays the penalty and passes, without being shown as active.
     const int32_t seat = whatPlayerIsMakingTurn;
     const auto i = static_cast<std::size_t>(seat - 1);
+    passLog.Record(Model(), seat);
     UpdatePlayerBalance(-kPenalty, seat - 1);
     TableTrace::Pass(roundNumber, seat, playerBanks[i]);
     co_await tessel::WaitForSeconds{kTurnDelay};

@@ -61,6 +61,9 @@ std::vector<DataVariableInitializer> MetricsVariablesDeclaration() {
     declared.push_back({"delivery_applied", 0, ""});
     declared.push_back({"sound", 1, ""});
     declared.push_back({"music", 1, ""});
+    // The bots' strength, and that of the saved match.
+    declared.push_back({"bot_level", 0, "normal"});
+    declared.push_back({"save_bot_level", 0, ""});
     return declared;
 }
 

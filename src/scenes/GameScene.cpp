@@ -193,6 +193,11 @@ void BuildGameScene(tessel::Scene&) {
         MakeMoneyScaleController();
     manager.bankValue = bankValue;
 
+    // The bots' strength, small under the bank.
+    tessel::Text& botLevel = Controls::Label(table, "BotLevel", "", 32, {460, 50}, {0, -585});
+    botLevel.color = Controls::kQuiet;
+    manager.botLevelLabel = botLevel;
+
     tessel::Text& yourTurn =
         Controls::Label(table, "YourTurn", "Your turn", 76, {700, 120}, {900, -485}, "your_turn");
     yourTurn.fontStyle = tessel::FontStyle::Bold;

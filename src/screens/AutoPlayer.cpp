@@ -1,9 +1,11 @@
 #include "screens/AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
+#include "data/DataManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
@@ -121,6 +123,10 @@ void AutoPlayer::LookAtMenu() {
     }
     pressedMenu_ = menu;
     Progress();
+    if (!seatLevels.empty() && G::O && G::O->Metrics) {
+        G::O->Metrics->SetVariable("players_number", static_cast<int32_t>(seatLevels.size()));
+        G::O->Metrics->SetVariable("bot_level", SeatLevelsSetting(seatLevels));
+    }
     TapOn("PlayButton");
 }
 
@@ -145,6 +151,7 @@ void AutoPlayer::LookAtTable() {
         result.rounds = table->roundNumber;
         result.balances = table->playerBanks;
         result.winner = table->playerGameDatas.empty() ? 0 : table->playerGameDatas.front().id + 1;
+        result.levels = table->seatLevels;
         results_.push_back(result);
         if (onMatch) {
             onMatch(static_cast<int>(results_.size()), result);
@@ -242,6 +249,8 @@ std::vector<std::string> AutoPlayer::SummaryLines(const std::vector<MatchResult>
         int matches = 0;
         int won = 0;
         double balances = 0;
+        double squares = 0;
+        std::string level;
     };
     std::map<int, Seat> seats;
     double rounds = 0;
@@ -251,6 +260,11 @@ std::vector<std::string> AutoPlayer::SummaryLines(const std::vector<MatchResult>
             Seat& s = seats[static_cast<int>(i) + 1];
             ++s.matches;
             s.balances += r.balances[i];
+            s.squares += static_cast<double>(r.balances[i]) * r.balances[i];
+            if (i < r.levels.size()) {
+                const std::string level = BotLevelName(r.levels[i]);
+                s.level = s.level.empty() || s.level == level ? level : "mixed";
+            }
             s.won += r.winner == static_cast<int32_t>(i) + 1 ? 1 : 0;
         }
     }
@@ -261,8 +275,16 @@ std::vector<std::string> AutoPlayer::SummaryLines(const std::vector<MatchResult>
     };
     std::vector<std::string> lines;
     for (const auto& [seat, s] : seats) {
+        const double n = s.matches;
+        const double share = s.won / n;
+        const double mean = s.balances / n;
+        const double variance = n > 1 ? std::max(0.0, (s.squares - n * mean * mean) / (n - 1)) : 0.0;
+        constexpr double z = 1.96;
         lines.push_back("summary seat " + std::to_string(seat) + " won " + std::to_string(s.won) + " of " +
-                        std::to_string(s.matches) + " mean balance " + fixed(s.balances / s.matches));
+                        std::to_string(s.matches) + " mean balance " + fixed(mean) + " level " +
+                        (s.level.empty() ? "normal" : s.level) + " win share " + fixed(100 * share) +
+                        " % ± " + fixed(100 * z * std::sqrt(share * (1 - share) / n)) + " % balance ± " +
+                        fixed(z * std::sqrt(variance / n)));
     }
     lines.push_back("summary mean rounds " + fixed(results.empty() ? 0.0 : rounds / results.size()));
     return lines;

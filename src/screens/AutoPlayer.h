@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/PointerScript.h"
+#include "game/BotLevel.h"
 
 class CardController;
 class GameManager;
@@ -27,6 +28,7 @@ public:
         int32_t rounds = 0;
         std::vector<int32_t> balances;  // final balances by seat, the last payout included
         int32_t winner = 0;             // the first-ranked seat
+        std::vector<BotLevel> levels;   // each seat's strength
     };
 
     // Plays `matches` matches, then is finished; stops with an error when the game makes no progress
@@ -42,13 +44,17 @@ public:
     // Why it stopped early; empty when it did not.
     const std::string& error() const { return error_; }
     const std::vector<MatchResult>& results() const { return results_; }
+    // Strengths of the seats, the player's first; before each match the menu's settings are set to
+    // them (bot_level, and players_number to their count). Empty: the settings stay as they are.
+    std::vector<BotLevel> seatLevels;
     // Called as each match ends, with its number from 1.
     std::function<void(int number, const MatchResult&)> onMatch;
 
     // "match M seats N rounds R balances B1 B2 B3[ B4] winner S"
     static std::string MatchLine(int number, const MatchResult& result);
-    // Per seat "summary seat S won W of M mean balance X.XX" (M the matches it sat in), then
-    // "summary mean rounds R.RR".
+    // Per seat "summary seat S won W of M mean balance X.XX level L win share P.PP % ± Q.QQ %
+    // balance ± Y.YY" (M the matches it sat in; the ± are the 95 % confidence intervals of a normal
+    // approximation), then "summary mean rounds R.RR".
     static std::vector<std::string> SummaryLines(const std::vector<MatchResult>& results);
 
 private:

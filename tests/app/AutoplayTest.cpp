@@ -345,7 +345,16 @@ TEST_F(AutoplayTest, TwentyMatchesEndInTheirLinesAndASummaryTheSameOnEveryRun) {
     char meanRounds[32];
     std::snprintf(meanRounds, sizeof meanRounds, "%.2f", rounds / 20.0);
     expected.push_back(std::string("summary mean rounds ") + meanRounds);
-    EXPECT_EQ(LinesOf(first, "summary"), expected);
+    // Each seat's line goes on with its strength and the intervals of its share and balance.
+    std::vector<std::string> summary = LinesOf(first, "summary");
+    ASSERT_EQ(summary.size(), expected.size());
+    for (std::size_t i = 0; i + 1 < summary.size(); ++i) {
+        const std::string head = expected[i] + " level normal win share ";
+        EXPECT_EQ(summary[i].substr(0, head.size()), head);
+        EXPECT_NE(summary[i].find(" % balance ± "), std::string::npos) << summary[i];
+        summary[i] = expected[i];
+    }
+    EXPECT_EQ(summary, expected);
     // The summary comes after the last match line.
     EXPECT_EQ(Lines(first.output).back(), expected.back());
 

@@ -48,6 +48,12 @@ TEST(CommandLineTest, EachOptionSetsItsField) {
         {"autoplay",
          {"--headless", "--autoplay", "--matches", "20", "--trace"},
          [](const CommandLine& cl) { return cl.autoplay && cl.matches == 20 && cl.trace; }},
+        {"bots",
+         {"--headless", "--autoplay", "--bots", "hard,normal,easy,normal"},
+         [](const CommandLine& cl) {
+             return cl.bots ==
+                    std::vector<BotLevel>{BotLevel::hard, BotLevel::normal, BotLevel::easy, BotLevel::normal};
+         }},
         {"autoplay_screenshot",
          {"--headless", "--autoplay", "--screenshot", "a.png", "--at", "20"},
          [](const CommandLine& cl) { return cl.autoplay && cl.screenshot == "a.png" && !cl.matches; }},
@@ -75,6 +81,13 @@ TEST(CommandLineTest, RefusalsNameTheOptionAndWhatItNeeds) {
         {{"--autoplay"}, "option '--autoplay' needs '--headless'"},
         {{"--headless", "--matches", "3"}, "option '--matches' needs '--autoplay'"},
         {{"--headless", "--autoplay", "--matches", "0"}, "option '--matches' needs a whole number, not '0'"},
+        {{"--headless", "--bots", "hard,normal,normal"}, "option '--bots' needs '--autoplay'"},
+        {{"--headless", "--autoplay", "--bots", "hard,normal"},
+         "option '--bots' needs three or four of easy, normal and hard joined by commas, such as "
+         "hard,normal,normal, not 'hard,normal'"},
+        {{"--headless", "--autoplay", "--bots", "hard,normal,expert"},
+         "option '--bots' needs three or four of easy, normal and hard joined by commas, such as "
+         "hard,normal,normal, not 'hard,normal,expert'"},
         {{"--seconds"}, "option '--seconds' needs a value"},
         {{"--seconds", "-1"}, "option '--seconds' needs a number of seconds, not '-1'"},
         {{"--seconds", "inf"}, "option '--seconds' needs a number of seconds, not 'inf'"},

@@ -86,6 +86,8 @@ const std::vector<std::string> kUsedVariables = {
     "delivery_applied",
     "sound",
     "music",
+    "bot_level",
+    "save_bot_level",
 };
 
 TEST(MetricsDeclarationTest, DeclaresEveryUsedVariableOnce) {
@@ -112,6 +114,7 @@ TEST(MetricsDeclarationTest, DefaultsLetANewPlayerStartAMatch) {
     EXPECT_EQ(value("music").number, 1.0f);
     EXPECT_EQ(value("level").number, 1.0f);
     EXPECT_EQ(value("free_energy_time").text, "0");
+    EXPECT_EQ(value("bot_level").text, "normal");
 }
 
 TEST_F(DataStoresTest, FirstStartCreatesTheMetricsFileWithEveryVariableAndTable) {

@@ -58,6 +58,8 @@ TEST_F(StartupChainTest, ImportRunsBeforeTheStoresOpenAndTheChainEndsInTheMenu) 
     EXPECT_EQ(metrics.GetVariable("money").number, 320.0f);
     EXPECT_EQ(metrics.GetVariable("players_number").number, 4.0f);
     EXPECT_EQ(metrics.GetVariable("sound").number, 1.0f);
+    // A setting the earlier installation did not have comes with its default.
+    EXPECT_EQ(metrics.GetVariable("bot_level").text, "normal");
     const auto round = metrics.GetRowData<MetricsTypes::achievements_log>(4);
     EXPECT_EQ(round->prize, 150);
     EXPECT_EQ(round->duration, 0);

@@ -8,6 +8,7 @@
 
 #include "TableFixture.h"
 #include "data/L10nTypes/Bot_groups.h"
+#include "game/BotLevel.h"
 #include "localization/LocalizationManager.h"
 
 namespace table_test {
@@ -149,6 +150,98 @@ TEST_F(TableSetUp, TheDealGivesEverySeatItsShareAndSortsTheHumansHand) {
         EXPECT_EQ(card->image->sprite, card->front);
     }
     EXPECT_FALSE(previousWasSeparator) << "no separator last";
+}
+
+}  // namespace
+}  // namespace table_test
+
+namespace table_test {
+namespace {
+
+class TableBotLevels : public TableFixture {};
+
+struct LevelsCase {
+    const char* what;
+    int32_t savedBotRow;
+    std::string botLevel;
+    std::string savedLevels;
+    std::vector<BotLevel> levels;
+    std::string label;
+};
+
+TEST_F(TableBotLevels, ANewMatchTakesTheSettingAndAResumedOneKeepsItsOwn) {
+    const std::vector<LevelsCase> cases{
+        {"new match: every bot at the setting",
+         0,
+         "hard",
+         "easy,easy,easy",
+         {BotLevel::normal, BotLevel::hard, BotLevel::hard},
+         "Bots: hard"},
+        {"resumed match: the strengths it was started with",
+         2,
+         "hard",
+         "normal,easy,hard",
+         {BotLevel::normal, BotLevel::easy, BotLevel::hard},
+         "Bots: easy hard"},
+        {"resumed match saved before strengths were kept",
+         2,
+         "easy",
+         "",
+         {BotLevel::normal, BotLevel::easy, BotLevel::easy},
+         "Bots: easy"},
+        {"an unknown setting plays the six steps",
+         0,
+         "expert",
+         "",
+         {BotLevel::normal, BotLevel::normal, BotLevel::normal},
+         "Bots: normal"},
+    };
+    for (const LevelsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set("players_number", 3);
+        Set("save_last_bot_id", static_cast<float>(c.savedBotRow));
+        Metrics().SetVariable("bot_level", c.botLevel);
+        Metrics().SetVariable("save_bot_level", c.savedLevels);
+        LoadGame();
+
+        EXPECT_EQ(manager->seatLevels, c.levels);
+        ASSERT_TRUE(manager->botLevelLabel);
+        EXPECT_EQ(manager->botLevelLabel->text, c.label);
+    }
+}
+
+TEST_F(TableBotLevels, TheEndOfARoundSavesTheStrengthsWithTheMatch) {
+    Set("players_number", 4);
+    Set("save_last_bot_id", 0);
+    Metrics().SetVariable("bot_level", std::string("easy"));
+    LoadGame();
+    manager->seatLevels = {BotLevel::normal, BotLevel::hard, BotLevel::easy, BotLevel::hard};
+    manager->whatPlayerIsMakingTurn = 2;
+    manager->CheckForEndGame();
+    EXPECT_EQ(Metrics().GetVariable("save_bot_level").text, "normal,hard,easy,hard");
+}
+
+TEST(SeatLevelsSetting, OneNameForTheBotsOrOnePerSeat) {
+    using L = BotLevel;
+    const struct {
+        const char* setting;
+        int32_t seats;
+        std::vector<BotLevel> levels;
+    } cases[] = {
+        {"normal", 3, {L::normal, L::normal, L::normal}},
+        {"easy", 4, {L::normal, L::easy, L::easy, L::easy}},
+        {"hard,easy,normal,hard", 4, {L::hard, L::easy, L::normal, L::hard}},
+        {"hard,easy,normal,hard", 3, {L::hard, L::easy, L::normal}},
+        {"easy,hard", 4, {L::easy, L::hard, L::normal, L::normal}},
+        {"easy,,bogus", 3, {L::easy, L::normal, L::normal}},
+        {"", 3, {L::normal, L::normal, L::normal}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SeatLevels(c.setting, c.seats), c.levels) << c.setting;
+    }
+    EXPECT_EQ(SeatLevelsSetting({L::hard, L::easy, L::normal}), "hard,easy,normal");
+    EXPECT_EQ(SeatLevels(SeatLevelsSetting({L::easy, L::hard, L::hard, L::normal}), 4),
+              (std::vector<BotLevel>{L::easy, L::hard, L::hard, L::normal}));
 }
 
 }  // namespace
