@@ -195,7 +195,7 @@ void BuildGameScene(tessel::Scene&) {
 
     // The bots' strength, small under the bank.
     tessel::Text& botLevel = Controls::Label(table, "BotLevel", "", 32, {460, 50}, {0, -585});
-    botLevel.color = Controls::kQuiet;
+    botLevel.color = tessel::Color{1.0f, 1.0f, 1.0f, 0.7f};
     manager.botLevelLabel = botLevel;
 
     tessel::Text& yourTurn =

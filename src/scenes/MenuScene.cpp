@@ -45,6 +45,29 @@ std::shared_ptr<tessel::AnimatorController> MakeSwitcherController() {
     return controller;
 }
 
+// The strength switch: the knob at the left for easy bots, in the middle for normal, at the right
+// for hard; the track lights up for hard. Each press slides it on to the next strength.
+std::shared_ptr<tessel::AnimatorController> MakeLevelController() {
+    auto clip = [](const char* name, float from, float to, float seconds) {
+        auto c = std::make_shared<tessel::AnimationClip>();
+        c->name = name;
+        c->AddAnchoredPosition("LevelKnob", {{0.0f, {from, 0}}, {seconds, {to, 0}}});
+        auto colour = [](float x) { return x > 0 ? Controls::kGold : Controls::kQuiet; };
+        c->AddImageColor("", {{0.0f, colour(from)}, {seconds, colour(to)}});
+        return c;
+    };
+    auto controller = std::make_shared<tessel::AnimatorController>();
+    controller->name = "LevelSwitcher";
+    controller->AddState("Idle", nullptr);
+    controller->AddState("LevelEasy", clip("LevelEasy", -kKnobTravel, -kKnobTravel, 0.0f));
+    controller->AddState("LevelNormal", clip("LevelNormal", 0, 0, 0.0f));
+    controller->AddState("LevelHard", clip("LevelHard", kKnobTravel, kKnobTravel, 0.0f));
+    controller->AddState("LevelTurnNormal", clip("LevelTurnNormal", -kKnobTravel, 0, 0.15f));
+    controller->AddState("LevelTurnHard", clip("LevelTurnHard", 0, kKnobTravel, 0.15f));
+    controller->AddState("LevelTurnEasy", clip("LevelTurnEasy", kKnobTravel, -kKnobTravel, 0.15f));
+    return controller;
+}
+
 }  // namespace
 
 void BuildMenuScene(tessel::Scene&) {
@@ -94,6 +117,28 @@ void BuildMenuScene(tessel::Scene&) {
     auto& switcher = track.AddComponent<tessel::Animator>();
     switcher.runtimeAnimatorController = MakeSwitcherController();
     menu.switcherAnimator = switcher;
+
+    // The strength switch under it, built the same way: "Easy bots", the track, "Hard bots".
+    Object& levels = Object::CreateUI("Levels", &root.transform());
+    Controls::Rect(levels).Place({0.5f, 0.5f}, {900, 90}, {0, -300});
+    Controls::Label(levels.transform(), "EasyBots", "Easy bots", 40, {320, 90}, {-290, 0}, "bots_easy");
+    Controls::Label(levels.transform(), "HardBots", "Hard bots", 40, {320, 90}, {290, 0}, "bots_hard");
+    ButtonAdvanced& levelButton = Controls::Button<MainMenuController>(
+        levels.transform(), "LevelSwitcher", "", "", {188, 80}, {0, 0}, Controls::kPanelEdge, controller,
+        &MainMenuController::ToggleBotLevel);
+    Object& levelTrack = Object::CreateUI("LevelTrack", &levelButton.transform());
+    Controls::Rect(levelTrack).Place({0.5f, 0.5f}, {180, 72}, {0, 0});
+    auto& levelTrackImage = levelTrack.AddComponent<tessel::Image>();
+    levelTrackImage.color = Controls::kQuiet;
+    levelTrackImage.raycastTarget = false;
+    Object& levelKnob = Object::CreateUI("LevelKnob", &levelTrack.transform());
+    Controls::Rect(levelKnob).Place({0.5f, 0.5f}, {60, 60}, {0, 0});
+    auto& levelKnobImage = levelKnob.AddComponent<tessel::Image>();
+    levelKnobImage.color = Color::white();
+    levelKnobImage.raycastTarget = false;
+    auto& levelSwitcher = levelTrack.AddComponent<tessel::Animator>();
+    levelSwitcher.runtimeAnimatorController = MakeLevelController();
+    menu.levelAnimator = levelSwitcher;
 
     // The stores have started by now; when they cannot save, the player is told, not only the log.
     if (!SaveProblem::text().empty()) {

@@ -6,6 +6,7 @@
 #include "frame/G.h"
 #include "frame/Global.h"
 #include "frame/SceneLoader.h"
+#include "game/BotLevel.h"
 
 namespace {
 
@@ -17,6 +18,36 @@ DataManager* Metrics() {
 
 void MainMenuController::Start() {
     setSwitchState(false);
+    setLevelState(false);
+}
+
+void MainMenuController::setLevelState(bool doSwitch) {
+    DataManager* metrics = Metrics();
+    if (metrics == nullptr || !levelAnimator) {
+        tessel::Debug::LogWarning("The strength switch needs the metrics store and its animator");
+        return;
+    }
+    // A setting per seat (from the autoplay) shows as the first bot's strength.
+    const BotLevel stored = SeatLevels(metrics->GetVariable("bot_level").text.value_or(""), 2)[1];
+    if (!doSwitch) {
+        levelAnimator->Play("Level" + std::string(stored == BotLevel::easy   ? "Easy"
+                                                  : stored == BotLevel::hard ? "Hard"
+                                                                             : "Normal"));
+        levelAnimator->StopPlayback();
+        return;
+    }
+    const BotLevel next = stored == BotLevel::easy     ? BotLevel::normal
+                          : stored == BotLevel::normal ? BotLevel::hard
+                                                       : BotLevel::easy;
+    levelAnimator->Rebind();
+    levelAnimator->Play(next == BotLevel::normal ? "LevelTurnNormal"
+                        : next == BotLevel::hard ? "LevelTurnHard"
+                                                 : "LevelTurnEasy");
+    metrics->SetVariable("bot_level", BotLevelName(next));
+}
+
+void MainMenuController::ToggleBotLevel() {
+    setLevelState(true);
 }
 
 void MainMenuController::setSwitchState(bool doSwitch) {

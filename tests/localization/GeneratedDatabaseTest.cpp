@@ -45,7 +45,7 @@ const std::set<std::string> kComputedKeys = {"record1", "record2", "record3",
 const std::set<std::string> kScreenKeys = {
     // main menu
     "play", "players", "three_players", "four_players", "settings", "rules", "statistics", "profile",
-    "progress_not_saved",
+    "progress_not_saved", "bots_easy", "bots_hard",
     // table
     "bank", "your_turn", "pass", "exit",
     // round over, game over

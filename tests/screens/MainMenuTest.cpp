@@ -34,6 +34,39 @@ TEST_F(MainMenuTest, TheSeatSwitchShowsAndTogglesTheStoredChoice) {
     EXPECT_GT(knob.anchoredPosition.x, 0);
 }
 
+TEST_F(MainMenuTest, TheStrengthSwitchShowsAndCyclesTheStoredLevel) {
+    StartToMenu();
+    auto* menu = tessel::Object::FindObjectOfType<MainMenuController>();
+    ASSERT_NE(menu, nullptr);
+    tessel::Animator& levels = *menu->levelAnimator;
+    EXPECT_EQ(Metrics().GetVariable("bot_level").text, "normal");
+    EXPECT_EQ(levels.GetCurrentStateName(), "LevelNormal");
+    EXPECT_FALSE(levels.IsPlaying());
+
+    auto& knob = static_cast<tessel::RectTransform&>(Find("LevelKnob")->transform());
+    const struct {
+        const char* state;
+        const char* stored;
+        int side;  // where the knob rests: -1 left, 0 middle, 1 right
+    } taps[] = {
+        {"LevelTurnHard", "hard", 1}, {"LevelTurnEasy", "easy", -1}, {"LevelTurnNormal", "normal", 0}};
+    for (const auto& tap : taps) {
+        TapOn("LevelSwitcher");
+        RunSeconds(0.4);
+        EXPECT_EQ(levels.GetCurrentStateName(), tap.state);
+        EXPECT_EQ(Metrics().GetVariable("bot_level").text, tap.stored);
+        EXPECT_EQ((knob.anchoredPosition.x > 1.0f) - (knob.anchoredPosition.x < -1.0f), tap.side)
+            << tap.stored;
+    }
+    // The seat switch is not touched by it.
+    EXPECT_EQ(Variable("players_number"), 3);
+
+    // A setting per seat, as the autoplay leaves it, shows the first bot's strength.
+    Metrics().SetVariable("bot_level", std::string("normal,easy,hard"));
+    menu->setLevelState(false);
+    EXPECT_EQ(levels.GetCurrentStateName(), "LevelEasy");
+}
+
 TEST_F(MainMenuTest, AStoredSeatCountOtherThanThreeShowsFourAndTheFirstToggleMakesItThree) {
     StartToMenu();
     Metrics().SetVariable("players_number", 7);
