@@ -467,3 +467,38 @@ TEST_F(AutoplayTest, AScreenshotDuringAutoplayShowsTheTableMidRound) {
 }
 
 }  // namespace
+
+namespace {
+
+class AutoplayBotsTest : public AutoplayTest {};
+
+TEST_F(AutoplayBotsTest, EachSeatPlaysAtItsStrengthByTheRulesAndTheListSetsTheSeats) {
+    const struct {
+        std::vector<std::string> bots;
+        std::vector<std::string> levels;
+    } cases[] = {
+        {{"--bots", "easy,hard,normal,hard"}, {"easy", "hard", "normal", "hard"}},
+        {{"--bots", "hard,easy,easy"}, {"hard", "easy", "easy"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--matches", "2", "--seed", "5", "--trace", "--fps", "3"};
+        args.insert(args.end(), c.bots.begin(), c.bots.end());
+        CardrowRun run = Autoplay(args);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        const std::vector<Match> matches = Matches(run);
+        ASSERT_EQ(matches.size(), 2u) << run.output;
+        for (const Match& m : matches) {
+            EXPECT_EQ(m.seats, static_cast<int>(c.levels.size()));
+        }
+        // Easy and hard seats lay other cards than the six steps would, yet only legal ones.
+        TraceChecker(matches).Check(Lines(run.output));
+        const std::vector<std::string> summary = LinesOf(run, "summary");
+        ASSERT_EQ(summary.size(), c.levels.size() + 1);
+        for (std::size_t i = 0; i < c.levels.size(); ++i) {
+            EXPECT_NE(summary[i].find(" level " + c.levels[i] + " win share "), std::string::npos)
+                << summary[i];
+        }
+    }
+}
+
+}  // namespace
