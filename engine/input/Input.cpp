@@ -41,12 +41,8 @@ bool Input::TakeKeyDown(KeyCode key) {
 }
 
 bool Input::ShiftWith(KeyCode key) {
-    for (const Press& press : current()) {
-        if (press.key == key) {
-            return press.shift;
-        }
-    }
-    return false;
+    const Press* press = Find(key);
+    return press != nullptr && press->shift;
 }
 
 bool Input::anyKeyDown() {

@@ -20,7 +20,7 @@ public:
     static bool GetKeyDown(KeyCode key);
     // As GetKeyDown, and the press is taken: later readers this frame no longer see it.
     static bool TakeKeyDown(KeyCode key);
-    // Whether Shift was held with this frame's press of the key.
+    // Whether Shift was held with the press of the key that TakeKeyDown would take next.
     static bool ShiftWith(KeyCode key);
     // Any press this frame, taken or not.
     static bool anyKeyDown();

@@ -133,11 +133,15 @@ bool CardController::HumanMayHandle() const {
 }
 
 void CardController::OnPointerDown(tessel::PointerEventData& eventData) {
+    PickUp(eventData.position);
+}
+
+bool CardController::PickUp(Vector2 pointer) {
     // While a turn sequence waits, seat 1 may already be the active seat; a card laid then would start
     // a second sequence beside the first.
     if (!HumanMayHandle() || gameManager->draggedCard || gameManager->isAnimated ||
         gameManager->isHandingOverTurn) {
-        return;
+        return false;
     }
     status = Status::isDragged;
     oldPosition = transform().position();
@@ -146,7 +150,23 @@ void CardController::OnPointerDown(tessel::PointerEventData& eventData) {
     transform().SetLocalScale(Vector3::one());
     gameManager->draggedCard = this;
     transform().SetParent(gameManager->draggedCardsLayer.get(), tessel::ParentPlacement::KeepWorld);
-    offset = ToScreen(ViewOf(*this), transform().position()) - eventData.position;
+    offset = ToScreen(ViewOf(*this), transform().position()) - pointer;
+    return true;
+}
+
+bool CardController::LayFromHand() {
+    CellController* cell = FindCellForCard();
+    if (cell == nullptr || !gameManager || !gameManager->CheckIfTurnPossible(*this)) {
+        return false;
+    }
+    if (!PickUp(ToScreen(ViewOf(*this), transform().position()))) {
+        return false;
+    }
+    // The release over its own cell.
+    gameManager->isAnimated = true;
+    gameManager->draggedCard = nullptr;
+    StartCoroutine(DropCard(*cell));
+    return true;
 }
 
 void CardController::OnDrag(tessel::PointerEventData& eventData) {

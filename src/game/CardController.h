@@ -87,6 +87,10 @@ public:
     tessel::Routine DropCard(CellController& cell);
     // The 0.3 s flight back to where the card was picked up.
     tessel::Routine DropCardBack();
+    // Lays the human's card from the hand with the keyboard: picked up as a press would, then flown
+    // to its cell as a drop there would, under the same guards and rules. False, and nothing done,
+    // when the card may not be laid now.
+    bool LayFromHand();
     // Lays the card for a bot: moves it into the top layer and starts DropCard.
     void DropCardPublic(CellController& cell);
     // Plays "domino_click" 0.2 s after it starts.
@@ -95,6 +99,9 @@ public:
 private:
     // Whether the pointer may act on this card at all: the human's card, on its turn, not laid.
     bool HumanMayHandle() const;
+    // The press: takes the card into the top layer, pointer being where it was pressed; false when
+    // the card may not be picked up now.
+    bool PickUp(tessel::Vector2 pointer);
     // The smoothstep flight shared by both ways; ends with the end values set exactly.
     tessel::Routine Fly(tessel::Vector3 endPosition, float endScale, float endAngle);
 };

@@ -88,10 +88,18 @@ public:
     // Round of the running match, from 1 (for the trace).
     int32_t roundNumber = 0;
 
+    // Keyboard play: Left and Right move a highlight over the cards the human may lay, Enter or Space
+    // lays the highlighted one as a drop on its cell would, Escape opens the exit window. The first
+    // of those keys only shows the highlight; keys go to an open window instead.
+    tessel::Prefab highlightPrefab;               // the outline put into the highlighted card
+    tessel::Ref<CardController> highlightedCard;  // none while no highlight is shown
+
     // Collects the cells and sets up the match.
     void Awake() override;
     // Makes the deck and deals the first round.
     void Start() override;
+    // Reads the keyboard.
+    void Update() override;
 
     // Set-up and deal.
     void InitVars();
@@ -136,6 +144,10 @@ public:
     void CheckForEndGame();
     void LogRoundResults(bool isFinalRound);
 
+    // The human's cards it may lay now, in the hand's order; empty while it may not lay any (another
+    // seat's turn, a turn being handed over, a card held or flying).
+    std::vector<CardController*> KeyboardPlayableCards() const;
+
     // The table as the rules see it, from the cards in table order, the cells and the balances.
     TableModel Model() const;
     // The table's label of the bots' strength: "Bots: hard", or one name per bot when they differ.
@@ -144,6 +156,10 @@ public:
     static std::string BalanceText(int32_t balance);
 
 private:
+    void Highlight(CardController* card);
+    bool keyboardUsed_ = false;  // the highlight shows once the player has used the keyboard
+    tessel::Ref<tessel::Object> highlightFrame_;
+
     CardController* CardAt(std::optional<std::size_t> index) const;
     void LayForBot(CardController& card);
     void ColourBalance(int32_t seatIndex);

@@ -18,6 +18,7 @@
 #include "game/GameTimer.h"
 #include "game/TableModel.h"
 #include "scenes/Controls.h"
+#include "scenes/FocusFrame.h"
 #include "scenes/GameWindows.h"
 #include "scenes/Scenes.h"
 #include "scenes/TableTemplates.h"
@@ -160,6 +161,7 @@ void BuildGameScene(tessel::Scene&) {
     manager.cardPrefab = MakeCardTemplate();
     manager.separator = MakeSeparatorTemplate();
     manager.moneyPrefab = MakeCoinTemplate();
+    manager.highlightPrefab = MakeFocusFrameTemplate(14, 10, Controls::kGold);
 
     // Seats: the human at the bottom, the bots to the left, at the top and to the right.
     const SeatPlace places[] = {MakeSeatPlace(table, 1, {-1620, -800}),

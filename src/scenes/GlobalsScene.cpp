@@ -26,8 +26,10 @@
 #include "localization/LocalizationManager.h"
 #include "profile/PlayerData.h"
 #include "scenes/DataStores.h"
+#include "scenes/FocusFrame.h"
 #include "scenes/HouseAdsContent.h"
 #include "scenes/Scenes.h"
+#include "ui/KeyboardNavigator.h"
 
 using tessel::Object;
 
@@ -109,6 +111,11 @@ void BuildGlobalsScene(tessel::Scene&) {
     // Starts on the first frame, after the language is chosen.
     Object& profile = Object::Create("PlayerData", &root.transform());
     global.PlayerData = profile.AddComponent<PlayerData>();
+
+    // The keyboard over every scene's screens and windows.
+    Object& keyboard = Object::Create("Keyboard", &root.transform());
+    keyboard.AddComponent<KeyboardNavigator>().focusFrame =
+        MakeFocusFrameTemplate(6, 8, tessel::Color::FromBytes(250, 246, 230));
 
     // Last, so that every manager above has had its first frame when the menu is asked for.
     Object& startUp = Object::Create("StartUp", &root.transform());

@@ -106,12 +106,12 @@ TEST_F(SdlEventPumpEventsTest, TheGamesKeysBecomeInputPressesAndTheWindowsKeysAr
     engine.Step();
     EXPECT_TRUE(report.fullscreenKey);
     EXPECT_FALSE(report.screenshotKey);
+    EXPECT_TRUE(Input::ShiftWith(KeyCode::Tab));
     for (KeyCode key : {KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::Tab, KeyCode::Return,
                         KeyCode::Space, KeyCode::Escape}) {
         EXPECT_TRUE(Input::TakeKeyDown(key)) << static_cast<int>(key);
     }
-    EXPECT_TRUE(Input::ShiftWith(KeyCode::Tab));
-    EXPECT_FALSE(Input::anyKeyDown() && Input::GetKeyDown(KeyCode::F11)) << "F11 is the window's";
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::F11)) << "F11 is the window's";
 }
 
 // Holding Enter, Space or Escape must not lay or close again and again.

@@ -1,0 +1,39 @@
+#include "scenes/FocusFrame.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Image.h"
+
+using tessel::Object;
+using tessel::RectTransform;
+using tessel::Vector2;
+
+tessel::Prefab MakeFocusFrameTemplate(float thickness, float gap, tessel::Color color) {
+    return {"FocusFrame", tessel::TransformKind::Rect, [thickness, gap, color](Object& frame) {
+                auto& outer = static_cast<RectTransform&>(frame.transform());
+                outer.Stretch();
+                outer.sizeDelta = {2 * gap, 2 * gap};
+                struct Edge {
+                    const char* name;
+                    Vector2 anchorMin, anchorMax, size, position;
+                };
+                const float t = thickness;
+                const Edge edges[] = {
+                    {"Top", {0, 1}, {1, 1}, {0, t}, {0, -t / 2}},
+                    {"Bottom", {0, 0}, {1, 0}, {0, t}, {0, t / 2}},
+                    {"Left", {0, 0}, {0, 1}, {t, 0}, {t / 2, 0}},
+                    {"Right", {1, 0}, {1, 1}, {t, 0}, {-t / 2, 0}},
+                };
+                for (const Edge& e : edges) {
+                    Object& edge = Object::CreateUI(e.name, &frame.transform());
+                    auto& rect = static_cast<RectTransform&>(edge.transform());
+                    rect.anchorMin = e.anchorMin;
+                    rect.anchorMax = e.anchorMax;
+                    rect.sizeDelta = e.size;
+                    rect.anchoredPosition = e.position;
+                    auto& image = edge.AddComponent<tessel::Image>();
+                    image.color = color;
+                    image.raycastTarget = false;
+                }
+            }};
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/scene/Prefab.h"
+
+// The outline that shows which card or control the keyboard is on: four edges around whatever it
+// is put into, `gap` layout units outside its rectangle, `thickness` units wide. It takes no hits.
+tessel::Prefab MakeFocusFrameTemplate(float thickness, float gap, tessel::Color color);

@@ -1,0 +1,181 @@
+#include "ui/KeyboardNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/RectTransform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerScript.h"
+#include "frame/G.h"
+#include "frame/Global.h"
+#include "ui/ButtonAdvanced.h"
+#include "ui/PopupController.h"
+#include "ui/PopupGUI.h"
+
+using tessel::Input;
+using tessel::KeyCode;
+
+namespace {
+
+bool InsideWindow(const tessel::Object& object) {
+    return object.GetComponentInParent<PopupController>() != nullptr;
+}
+
+}  // namespace
+
+PopupController* KeyboardNavigator::OpenWindow() {
+    PopupGUI* factory = G::O ? G::O->popupGUI.get() : nullptr;
+    if (factory == nullptr || !factory->container) {
+        return nullptr;
+    }
+    tessel::Transform& container = *factory->container;
+    for (int i = container.childCount() - 1; i >= 0; --i) {
+        tessel::Object& child = container.GetChild(i).gameObject();
+        if (!child.activeInHierarchy()) {
+            continue;
+        }
+        PopupController* window = child.GetComponent<PopupController>();
+        if (window != nullptr && !window->IsInvoking("SelfDestruct")) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<ButtonAdvanced*> KeyboardNavigator::Controls(const tessel::Object* root) {
+    std::vector<ButtonAdvanced*> controls;
+    if (root != nullptr) {
+        controls = root->GetComponentsInChildren<ButtonAdvanced>();
+    } else {
+        for (ButtonAdvanced* control : tessel::Object::FindObjectsOfType<ButtonAdvanced>()) {
+            if (!InsideWindow(control->gameObject())) {
+                controls.push_back(control);
+            }
+        }
+    }
+    struct Placed {
+        ButtonAdvanced* control;
+        tessel::Vector2 centre;
+        float height;
+    };
+    std::vector<Placed> placed;
+    for (ButtonAdvanced* control : controls) {
+        auto* rect = dynamic_cast<tessel::RectTransform*>(&control->transform());
+        if (rect == nullptr || !control->isActiveAndEnabled()) {
+            continue;
+        }
+        const tessel::Vector2 bottom = tessel::PointerScript::ScreenPoint(*rect, {0.5f, 0.0f});
+        const tessel::Vector2 top = tessel::PointerScript::ScreenPoint(*rect, {0.5f, 1.0f});
+        placed.push_back({control, tessel::PointerScript::ScreenCentre(*rect), std::abs(top.y - bottom.y)});
+    }
+    // One row while the centres are within half a control's height of each other.
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        const float tolerance = 0.5f * std::max(a.height, b.height);
+        if (std::abs(a.centre.y - b.centre.y) > tolerance) {
+            return a.centre.y > b.centre.y;
+        }
+        return a.centre.x < b.centre.x;
+    });
+    std::vector<ButtonAdvanced*> ordered;
+    for (const Placed& p : placed) {
+        ordered.push_back(p.control);
+    }
+    return ordered;
+}
+
+ButtonAdvanced* KeyboardNavigator::CloseControl(const std::vector<ButtonAdvanced*>& controls) {
+    for (ButtonAdvanced* control : controls) {
+        const std::string& name = control->gameObject().name;
+        if (name == "CloseButton" || name == "CancelButton") {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+void KeyboardNavigator::Press(ButtonAdvanced& control) {
+    if (control.isScrollView) {
+        control.TaskOnClick();
+        return;
+    }
+    tessel::PointerEventData tap;
+    control.OnPointerDown(tap);
+    control.OnPointerUp(tap);
+}
+
+void KeyboardNavigator::Focus(ButtonAdvanced* control) {
+    focused_ = control;
+    if (control == nullptr) {
+        if (frame_) {
+            tessel::Destroy(*frame_);
+        }
+        frame_ = nullptr;
+        return;
+    }
+    if (!frame_ && focusFrame) {
+        frame_ = tessel::Instantiate(focusFrame, &control->transform());
+    } else if (frame_) {
+        frame_->transform().SetParent(&control->transform(), tessel::ParentPlacement::KeepLocal);
+    }
+}
+
+void KeyboardNavigator::LateUpdate() {
+    PopupController* window = OpenWindow();
+    tessel::Object* scope = window != nullptr ? &window->gameObject() : nullptr;
+    const std::vector<ButtonAdvanced*> controls = Controls(scope);
+    // A new window (or the way back to the screen) starts afresh.
+    if (scope != scope_.get() || (window != nullptr) != inWindow_) {
+        scope_ = scope;
+        inWindow_ = window != nullptr;
+        // A window opens on its close control, where it has one: Enter then changes nothing.
+        ButtonAdvanced* first = nullptr;
+        if (inWindow_ && !controls.empty()) {
+            first = CloseControl(controls) != nullptr ? CloseControl(controls) : controls.front();
+        }
+        Focus(first);
+    }
+    auto at = std::find(controls.begin(), controls.end(), focused_.get());
+    if (focused_ && at == controls.end()) {
+        // The focused control went away or out of sight.
+        Focus(nullptr);
+    }
+    if (controls.empty()) {
+        return;
+    }
+    const int count = static_cast<int>(controls.size());
+    int index = focused_ ? static_cast<int>(at - controls.begin()) : -1;
+    // From no focus, the first step lands on the first control, either way.
+    const auto move = [&](int step) {
+        index = index < 0 ? 0 : ((index + step) % count + count) % count;
+        Focus(controls[static_cast<std::size_t>(index)]);
+    };
+    while (Input::GetKeyDown(KeyCode::Tab)) {
+        const bool backwards = Input::ShiftWith(KeyCode::Tab);
+        Input::TakeKeyDown(KeyCode::Tab);
+        move(backwards ? -1 : 1);
+    }
+    for (KeyCode key : {KeyCode::RightArrow, KeyCode::DownArrow}) {
+        while (Input::TakeKeyDown(key)) {
+            move(1);
+        }
+    }
+    for (KeyCode key : {KeyCode::LeftArrow, KeyCode::UpArrow}) {
+        while (Input::TakeKeyDown(key)) {
+            move(-1);
+        }
+    }
+    if (Input::TakeKeyDown(KeyCode::Return) || Input::TakeKeyDown(KeyCode::Space)) {
+        if (ButtonAdvanced* control = focused_.get()) {
+            Press(*control);
+        } else {
+            move(0);
+        }
+    }
+    if (window != nullptr && Input::GetKeyDown(KeyCode::Escape)) {
+        if (ButtonAdvanced* close = CloseControl(controls)) {
+            Input::TakeKeyDown(KeyCode::Escape);
+            Press(*close);
+        }
+    }
+}

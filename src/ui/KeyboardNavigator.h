@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Prefab.h"
+
+class ButtonAdvanced;
+class PopupController;
+
+// Plays the screens and windows with the keyboard. The keyboard acts on the open window when there
+// is one, else on the screen's controls: Tab, Right and Down move the focus to the next control in
+// reading order (rows from the top, left to right), Shift+Tab, Left and Up to the one before; Enter
+// or Space presses the focused control as a tap would; Escape presses the window's close control
+// (its control named "CloseButton" or "CancelButton"), where it has one. A window opens with the focus
+// on its close control, or on its first control without one; on a screen the focus appears with the
+// first key. The focus is shown by a
+// copy of focusFrame inside the focused control.
+//
+// It reads the keys late in the frame (LateUpdate) and only those no one took before it, so a screen
+// with keys of its own (the card table) takes them first.
+class KeyboardNavigator : public tessel::Behaviour {
+public:
+    tessel::Prefab focusFrame;
+
+    // The window the keyboard acts on: the newest window of the scene's popup factory that is open
+    // and not closing; nullptr when there is none.
+    static PopupController* OpenWindow();
+    // The controls under root (or, with no root, those of the active screens outside any window)
+    // that can be seen, in reading order.
+    static std::vector<ButtonAdvanced*> Controls(const tessel::Object* root);
+    // The window's close control among its controls; nullptr when it has none.
+    static ButtonAdvanced* CloseControl(const std::vector<ButtonAdvanced*>& controls);
+    // Presses the control as a tap on it would.
+    static void Press(ButtonAdvanced& control);
+
+    // The control the focus is on; nullptr when none.
+    ButtonAdvanced* focused() const { return focused_.get(); }
+
+    void LateUpdate() override;
+
+private:
+    void Focus(ButtonAdvanced* control);
+
+    tessel::Ref<ButtonAdvanced> focused_;
+    tessel::Ref<tessel::Object> frame_;
+    tessel::Ref<tessel::Object> scope_;  // the window the focus belongs to
+    bool inWindow_ = false;
+};

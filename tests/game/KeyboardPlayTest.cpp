@@ -1,0 +1,193 @@
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "game/TableFixture.h"
+#include "screens/ExitConfirmationController.h"
+#include "ui/ButtonAdvanced.h"
+#include "ui/KeyboardNavigator.h"
+
+using tessel::Input;
+using tessel::KeyCode;
+
+namespace table_test {
+namespace {
+
+class KeyboardPlayTest : public TableFixture {
+protected:
+    void Key(KeyCode key, bool shift = false) {
+        Input::InjectKeyDown(key, shift);
+        engine->Step();
+    }
+    std::string Highlighted() const {
+        const CardController* card = manager->highlightedCard.get();
+        return card != nullptr ? TableModel::CardName(card->suit, card->value) : "";
+    }
+    KeyboardNavigator& Navigator() { return *tessel::Object::FindObjectOfType<KeyboardNavigator>(); }
+    std::string Focused() {
+        const ButtonAdvanced* control = Navigator().focused();
+        return control != nullptr ? control->gameObject().name : "";
+    }
+    // The human holds two cards it may not lay (1-6, 2-6) between three it may (1-7, 2-7, 3-a).
+    void ArrangeMixedHand() {
+        Arrange({{"1-6", 1}, {"1-7", 1}, {"2-6", 1}, {"2-7", 1}, {"3-a", 1}, {"4-6", 2}, {"4-7", 3}}, 1);
+    }
+};
+
+TEST_F(KeyboardPlayTest, TheHighlightStepsOverThePlayableCardsOnlyAndStopsAtTheEnds) {
+    StartGame();
+    ArrangeMixedHand();
+    EXPECT_EQ(Highlighted(), "") << "shown before any key";
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(Highlighted(), "1-7") << "the first key shows the highlight on the first playable card";
+    const struct {
+        KeyCode key;
+        const char* expected;
+    } steps[] = {{KeyCode::RightArrow, "2-7"}, {KeyCode::RightArrow, "3-a"}, {KeyCode::RightArrow, "3-a"},
+                 {KeyCode::LeftArrow, "2-7"},  {KeyCode::LeftArrow, "1-7"},  {KeyCode::LeftArrow, "1-7"}};
+    for (const auto& step : steps) {
+        Key(step.key);
+        EXPECT_EQ(Highlighted(), step.expected);
+        ASSERT_TRUE(manager->highlightedCard);
+        EXPECT_TRUE(manager->CheckIfTurnPossible(*manager->highlightedCard)) << Highlighted();
+    }
+}
+
+// Enter or Space lays the highlighted card as a drop on its cell would: laid at once, a 0.3 s flight
+// to the board, the sound, then the next seat's turn.
+TEST_F(KeyboardPlayTest, EnterOrSpaceLaysTheHighlightedCardThroughTheDropsFlight) {
+    for (KeyCode lay : {KeyCode::Return, KeyCode::Space}) {
+        StartGame();
+        ArrangeMixedHand();
+        Key(KeyCode::RightArrow);
+        Key(KeyCode::RightArrow);
+        CardController& card = Card("2-7");
+        ASSERT_EQ(Highlighted(), "2-7");
+        const int clicks = Played("domino_click");
+        Key(lay);
+        EXPECT_EQ(card.status, Status::onTable);
+        EXPECT_TRUE(Cell(card).isOccupied);
+        EXPECT_TRUE(manager->isAnimated);
+        EXPECT_EQ(Highlighted(), "") << "no highlight while the card flies";
+        Seconds(0.35);
+        EXPECT_FALSE(manager->isAnimated);
+        EXPECT_EQ(card.transform().parent(), manager->cardsOnTableLayer.get());
+        EXPECT_FLOAT_EQ(card.transform().localScale().x, 0.61f);
+        const tessel::Vector2 at = ScreenOf(card);
+        const tessel::Vector2 cell = ScreenOf(Cell(card));
+        EXPECT_NEAR(at.x, cell.x, 1.0f);
+        EXPECT_NEAR(at.y, cell.y - 1.105f, 1.0f);
+        EXPECT_EQ(Played("domino_click"), clicks + 1);
+        Seconds(0.6);
+        EXPECT_EQ(manager->whatPlayerIsMakingTurn, 2) << "the turn went on";
+        EXPECT_EQ(card.status, Status::onTable);
+    }
+}
+
+// The keys do nothing to the cards whenever a press of the pointer would do nothing either.
+TEST_F(KeyboardPlayTest, NoHighlightAndNoCardLaidWhileTheHumanMayNotLay) {
+    const struct {
+        const char* name;
+        void (*set)(GameManager&, CardController& held);
+    } cases[] = {
+        {"a_bots_turn", [](GameManager& m, CardController&) { m.whatPlayerIsMakingTurn = 2; }},
+        {"turn_being_handed_over", [](GameManager& m, CardController&) { m.isHandingOverTurn = true; }},
+        {"a_card_flying", [](GameManager& m, CardController&) { m.isAnimated = true; }},
+        {"a_card_held", [](GameManager& m, CardController& held) { m.draggedCard = held; }},
+    };
+    for (const auto& c : cases) {
+        StartGame();
+        ArrangeMixedHand();
+        manager->StopAllCoroutines();
+        c.set(*manager, Card("1-6"));
+        for (KeyCode key :
+             {KeyCode::RightArrow, KeyCode::Return, KeyCode::Space, KeyCode::LeftArrow, KeyCode::Return}) {
+            Key(key);
+            EXPECT_EQ(Highlighted(), "") << c.name;
+        }
+        for (const char* name : {"1-7", "2-7", "3-a"}) {
+            EXPECT_EQ(Card(name).status, Status::onHands) << c.name << " " << name;
+        }
+    }
+}
+
+// A highlight on a card that stops being playable moves to a playable one; with none it goes.
+TEST_F(KeyboardPlayTest, TheHighlightNeverStaysOnACardTheRulesRefuse) {
+    StartGame();
+    ArrangeMixedHand();
+    Key(KeyCode::RightArrow);
+    Key(KeyCode::RightArrow);
+    ASSERT_EQ(Highlighted(), "2-7");
+    // 2-8 leaves the board: 2-7 may no longer be laid.
+    CardController& eight = Card("2-8");
+    eight.status = Status::onHands;
+    eight.player = 3;
+    Cell(eight).isOccupied = false;
+    Frames(1);
+    EXPECT_EQ(Highlighted(), "1-7");
+    manager->whatPlayerIsMakingTurn = 2;
+    Frames(1);
+    EXPECT_EQ(Highlighted(), "");
+}
+
+TEST_F(KeyboardPlayTest, EscapeOpensTheExitWindowOnItsCancelAndTheWindowTakesTheKeys) {
+    StartGame();
+    ArrangeMixedHand();
+    Key(KeyCode::RightArrow);
+    Key(KeyCode::Escape);
+    PopupController* window = KeyboardNavigator::OpenWindow();
+    ASSERT_NE(dynamic_cast<ExitConfirmationController*>(window), nullptr);
+    EXPECT_EQ(Focused(), "CancelButton");
+    // Reading order: Restart, Leave, Cancel; Tab goes round.
+    const struct {
+        KeyCode key;
+        bool shift;
+        const char* expected;
+    } moves[] = {{KeyCode::Tab, false, "RestartButton"},   {KeyCode::Tab, false, "LeaveButton"},
+                 {KeyCode::Tab, true, "RestartButton"},    {KeyCode::LeftArrow, false, "CancelButton"},
+                 {KeyCode::UpArrow, false, "LeaveButton"}, {KeyCode::DownArrow, false, "CancelButton"}};
+    for (const auto& move : moves) {
+        Key(move.key, move.shift);
+        EXPECT_EQ(Focused(), move.expected);
+    }
+    EXPECT_EQ(Highlighted(), "1-7") << "the table's highlight stays where it was";
+    Key(KeyCode::Return);  // on Cancel: the window closes and nothing else happens
+    Seconds(0.3);
+    EXPECT_EQ(KeyboardNavigator::OpenWindow(), nullptr);
+    EXPECT_EQ(Card("1-7").status, Status::onHands) << "the window's Enter reached the table";
+    // The table has its keys back; Escape opens the window again and closes it.
+    Key(KeyCode::Escape);
+    ASSERT_NE(KeyboardNavigator::OpenWindow(), nullptr);
+    Key(KeyCode::Escape);
+    Seconds(0.3);
+    EXPECT_EQ(KeyboardNavigator::OpenWindow(), nullptr);
+    EXPECT_EQ(Get("interrupted_games"), 0) << "closing chose nothing";
+}
+
+TEST_F(KeyboardPlayTest, TheExitWindowsLeaveIsPressedByEnterAndLeadsToTheMenu) {
+    StartGame();
+    ArrangeMixedHand();
+    Key(KeyCode::Escape);
+    Key(KeyCode::LeftArrow);
+    ASSERT_EQ(Focused(), "LeaveButton");
+    Key(KeyCode::Return);
+    RunUntil([] { return tessel::SceneManager::GetActiveScene()->name() == "Menu"; }, 3.0);
+    EXPECT_EQ(Get("interrupted_games"), 1);
+}
+
+// The menu is a screen, not a window: the focus comes with the first key, and the table is reached
+// from it with the keyboard alone.
+TEST_F(KeyboardPlayTest, TheMenusPlayIsReachedWithTabAndPressedWithEnter) {
+    Seconds(1);  // the menu's loading is over
+    EXPECT_EQ(Focused(), "") << "a screen shows no focus before a key";
+    for (int tabs = 0; tabs < 12 && Focused() != "PlayButton"; ++tabs) {
+        Key(KeyCode::Tab);
+        EXPECT_NE(Focused(), "");
+    }
+    ASSERT_EQ(Focused(), "PlayButton");
+    Key(KeyCode::Return);
+    RunUntil([] { return tessel::Object::FindObjectOfType<GameManager>() != nullptr; }, 5.0);
+}
+
+}  // namespace
+}  // namespace table_test
