@@ -6,6 +6,7 @@
 #include <map>
 
 #include "data/DataManager.h"
+#include "engine/ads/HouseAdsScreen.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
@@ -77,7 +78,8 @@ void AutoPlayer::BeforeFrame() {
         return;
     }
     if (!pointer_.busy()) {
-        if (!TapWhenDue() && tessel::SceneManager::GetSceneByName("LoadingScene") == nullptr) {
+        if (!TapWhenDue() && !LookAtAdvert() &&
+            tessel::SceneManager::GetSceneByName("LoadingScene") == nullptr) {
             LookAtMenu();
             LookAtTable();
         }
@@ -109,6 +111,23 @@ bool AutoPlayer::TapWhenDue() {
     }
     tapTarget_.clear();
     pointer_.Tap(PointerScript::ScreenCentre(Rect(*object)));
+    return true;
+}
+
+bool AutoPlayer::LookAtAdvert() {
+    if (!adverts_) {
+        adverts_ = Object::FindObjectOfType<tessel::HouseAdsScreen>();
+    }
+    tessel::Object* card = adverts_ ? adverts_->card() : nullptr;
+    if (card == nullptr) {
+        return false;
+    }
+    // An advert covers the screen until it is closed, as a player closes it.
+    if (closedAdvert_.get() != card) {
+        closedAdvert_ = card;
+        Progress();
+        TapOn("Close");
+    }
     return true;
 }
 

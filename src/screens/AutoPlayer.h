@@ -10,6 +10,10 @@
 #include "engine/ui/PointerScript.h"
 #include "game/BotLevel.h"
 
+namespace tessel {
+class HouseAdsScreen;
+class Object;
+}  // namespace tessel
 class CardController;
 class GameManager;
 class GameOverController;
@@ -58,6 +62,8 @@ public:
     static std::vector<std::string> SummaryLines(const std::vector<MatchResult>& results);
 
 private:
+    // Closes an advert that covers the screen; true while one does.
+    bool LookAtAdvert();
     void LookAtMenu();
     void LookAtTable();
     bool PlayHumanTurn();
@@ -83,6 +89,8 @@ private:
     std::string tapTarget_;
     double tapAt_ = 0.0;
     tessel::Ref<GameManager> table_;
+    tessel::Ref<tessel::HouseAdsScreen> adverts_;
+    tessel::Ref<tessel::Object> closedAdvert_;
     tessel::Ref<MainMenuController> pressedMenu_;
     tessel::Ref<RoundOverController> continuedRound_;
     tessel::Ref<GameOverController> endedMatch_;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "ads/AdsAgent.h"
 #include "audio/SimpleAudioManager.h"
 #include "data/DataManager.h"
 #include "engine/core/Debug.h"
@@ -45,7 +46,9 @@ void WindowServices::PlaySound(const std::string& name) {
 }
 
 void WindowServices::ShowInterstitial() {
-    tessel::Debug::Log("INTERSTITIAL REQUESTED");
+    if (G::O && G::O->AdsAgent) {
+        G::O->AdsAgent->ShowInterstitial();
+    }
 }
 
 void WindowServices::MarkInterrupted() {

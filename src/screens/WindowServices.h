@@ -19,8 +19,7 @@ public:
     static std::string Text(const std::string& key, const std::string& fallback);
     // Plays a one-shot sound by name.
     static void PlaySound(const std::string& name);
-    // Asks for an interstitial advert. There is no ads agent in the game yet: the request is logged
-    // as "INTERSTITIAL REQUESTED" and goes no further.
+    // Asks the ads agent for an interstitial advert.
     static void ShowInterstitial();
     // Flags an interrupted match for the menu (the profile's checkInterrupted).
     static void MarkInterrupted();

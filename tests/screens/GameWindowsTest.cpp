@@ -147,9 +147,15 @@ TEST_F(GameWindowsTest, EveryThirdContinuedRoundAsksForAnInterstitialAndTheHuman
             << "round won by seat " << Table().whatPlayerIsMakingTurn;
         log->Clear();
         Window<RoundOverController>()->OnContinue();
-        const bool asked = log->Contains("INTERSTITIAL REQUESTED");
+        RunSeconds(0.1);
+        // Whether the advert is ready yet is the ads agent's matter; asked it was either way.
+        const bool opened = log->Contains("Interstitial opened");
+        const bool asked = opened || log->Contains("Interstitial show failed");
         EXPECT_EQ(asked, advert) << "rounds_played " << before;
         EXPECT_EQ(Variable("rounds_played"), before + 1);
+        if (opened) {
+            TapOn("Close");  // the advert covers the table
+        }
         RunSeconds(1.5);  // the window is gone
     }
 }
