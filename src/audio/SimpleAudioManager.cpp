@@ -5,24 +5,12 @@
 #include "data/DataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
 #include "frame/G.h"
 #include "frame/Global.h"
 
 using tessel::AudioSource;
 
-int SimpleAudioManager::NextMusicTrack() {
-    // xorshift32: any non-zero state runs through every other non-zero value.
-    uint32_t x = musicRandom_;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    musicRandom_ = x;
-    return static_cast<int>(x % static_cast<uint32_t>(musicTracks.size()));
-}
-
 void SimpleAudioManager::Awake() {
-    musicRandom_ = tessel::Random::NextUInt() | 1u;
     audioSource = GetComponent<AudioSource>();
     AudioSource& music = gameObject().AddComponent<AudioSource>();
     music.playOnAwake = tessel::PlayOnAwake::No;
@@ -72,7 +60,8 @@ tessel::Routine SimpleAudioManager::PlayMusic() {
     if (music == nullptr) {
         co_return;
     }
-    const auto& track = musicTracks[static_cast<size_t>(NextMusicTrack())];
+    const auto& track =
+        musicTracks[static_cast<size_t>(musicRandom_.Range(0, static_cast<int>(musicTracks.size())))];
     music->Stop();
     music->clip = track;
     music->loop = false;

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/RandomStream.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -52,11 +53,9 @@ public:
     void TestSound2();
 
 private:
-    // The music's own random sequence, seeded once from the general generator when the manager is
-    // made. Tracks change after so much game time, which depends on the frame rate; a draw from the
-    // general generator then would change every later shuffle of the table.
-    uint32_t musicRandom_ = 0;
-    int NextMusicTrack();
+    // Tracks change after so much game time, which depends on the frame rate: their choice keeps
+    // off the general generator, so that it does not move the table's shuffles.
+    tessel::RandomStream musicRandom_;
     // One track, then the next sequence; ends at once while effects are off or without tracks.
     tessel::Routine PlayMusic();
     void ApplySavedSwitches();

@@ -1,8 +1,9 @@
 #include "scenes/HouseAdsContent.h"
 
+#include <memory>
 #include <string>
 
-#include "engine/core/Random.h"
+#include "engine/core/RandomStream.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SpriteSheet.h"
 #include "frame/G.h"
@@ -24,8 +25,10 @@ std::string Text(const std::string& key) {
 tessel::HouseAds::Content HouseAdsContent() {
     tessel::HouseAds::Content content;
     content.interstitialTitle = [] { return Text("ad_tip_title"); };
-    content.interstitialText = [] {
-        return Text("ad_tip_" + std::to_string(tessel::Random::Range(1, kTips + 1)));
+    // An advert opens when it has loaded, in real time: its tip keeps off the general generator,
+    // so that a seeded run deals the same cards whenever the advert comes.
+    content.interstitialText = [tips = std::make_shared<tessel::RandomStream>()] {
+        return Text("ad_tip_" + std::to_string(tips->Range(1, kTips + 1)));
     };
     content.rewardedTitle = [] { return Text("ad_reward_title"); };
     content.rewardedCountdown = [](int secondsLeft) {
