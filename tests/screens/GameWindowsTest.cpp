@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -147,10 +149,18 @@ TEST_F(GameWindowsTest, EveryThirdContinuedRoundAsksForAnInterstitialAndTheHuman
             << "round won by seat " << Table().whatPlayerIsMakingTurn;
         log->Clear();
         Window<RoundOverController>()->OnContinue();
-        RunSeconds(0.1);
-        // Whether the advert is ready yet is the ads agent's matter; asked it was either way.
+        // Whether the advert is ready yet is the ads agent's matter; asked it was either way. Its
+        // answer comes from the service's thread, in real time.
+        auto answered = [&] {
+            return log->Contains("Interstitial opened") || log->Contains("Interstitial show failed");
+        };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(advert ? 5000 : 300);
+        while (!answered() && std::chrono::steady_clock::now() < until) {
+            engine->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         const bool opened = log->Contains("Interstitial opened");
-        const bool asked = opened || log->Contains("Interstitial show failed");
+        const bool asked = answered();
         EXPECT_EQ(asked, advert) << "rounds_played " << before;
         EXPECT_EQ(Variable("rounds_played"), before + 1);
         if (opened) {
