@@ -267,3 +267,26 @@ TEST(BackendHTTPClient, TimeLimitIsHeldWithinTheCap) {
         EXPECT_EQ(client.EffectiveTimeout(), used) << set;
     }
 }
+
+TEST_F(BackendFixture, AnEngineTornDownMidRequestDropsTheAnswerAndTheNextEngineSendsAgain) {
+    LocalHttpServer slow([](const httplib::Request&, httplib::Response& r) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Answer(r, 200, R"({"result":1})");
+    });
+    {
+        HTTPClient& client = MakeClient(slow.base());
+        ResponseRecorder& recorder = MakeRecorder();
+        client.SendRequest("gateway", Pairs({{"action", "registerUser"}}), recorder.Listener());
+        client.SendRequest("gateway", Pairs({{"action", "registerUser"}}), recorder.Listener());
+        Frames(1);
+    }
+    engine.reset();
+    engine = std::make_unique<tessel::Engine>();
+    HTTPClient& client = MakeClient(slow.base());
+    ResponseRecorder& recorder = MakeRecorder();
+    client.SendRequest("gateway", Pairs({{"action", "registerUser"}}), recorder.Listener());
+    ASSERT_TRUE(FramesUntil([&] { return !recorder.responses.empty(); }));
+    Frames(3);
+    ASSERT_EQ(recorder.responses.size(), 1u);
+    EXPECT_EQ(recorder.responses[0].result, 1);
+}
