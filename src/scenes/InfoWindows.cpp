@@ -229,6 +229,11 @@ tessel::Prefab MakeStatsWindow() {
             column("Result", "Result", "result", kScoreX, kScoreW)->alignment =
                 tessel::TextAnchor::MiddleRight;
 
+            // Where the first row goes, under the list, so that any row covers it: it shows only while
+            // the list is empty.
+            Controls::Label(panel.transform(), "NoMatches", "No matches played yet.", 24,
+                            {kListWidth, kRowHeight}, {0, kListTop - kRowHeight / 2}, "no_matches_yet")
+                .color = kSoft;
             // The list holds the whole history the profile keeps (21 matches) without scrolling.
             Object& list = Object::CreateUI("StatsContainer", &panel.transform());
             Controls::Rect(list).Place({0.5f, 0.5f}, {kListWidth, kListHeight},

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -50,13 +51,20 @@ struct ShotCase {
 // every label fits its box, and the picture is written to CARDROW_SCREENSHOT_DIR when that is set.
 class InfoWindowsScreenshotTest : public InfoWindowsFixture, public testing::WithParamInterface<ShotCase> {
 protected:
-    void AddMatches() {
+    // World corners of an interface rectangle: bottom-left, top-left, top-right, bottom-right.
+    static std::array<tessel::Vector3, 4> Corners(tessel::Transform& transform) {
+        return static_cast<tessel::RectTransform&>(transform).GetWorldCorners();
+    }
+
+    // The first `count` of six matches of every outcome, and totals to go with them.
+    void AddMatches(int count = 6) {
         struct Match {
             int32_t rounds, duration, money, isWin, daysAgo;
         };
         const Match matches[] = {{9, 845, 320, 1, 6}, {4, 125, -60, 0, 5}, {12, 1210, 85, 0, 4},
                                  {6, 600, 0, 0, 3},   {7, 59, 440, 1, 2},  {15, 1533, -120, 0, 1}};
-        for (const Match& m : matches) {
+        for (int i = 0; i < count; ++i) {
+            const Match& m = matches[i];
             auto row = std::make_shared<MetricsTypes::game_results>();
             row->rounds = m.rounds;
             row->duration = m.duration;
@@ -123,6 +131,14 @@ TEST_P(InfoWindowsScreenshotTest, SettingsAndStatisticsLookFinished) {
     const ShotCase& c = GetParam();
     Start(c.language);
     tessel::Application::SetVersion(CARDROW_VERSION);
+
+    PopupController& empty = factory->ShowStatsPopup();
+    RunSeconds(1.2);
+    EXPECT_EQ(Overflowing(empty.gameObject()), std::vector<std::string>{});
+    Shoot(std::string("statistics-empty-") + c.name);
+    empty.Hide();
+    RunSeconds(1.2);
+
     AddMatches();
 
     PopupController& settings = factory->ShowSettingsPopup();
@@ -149,6 +165,28 @@ TEST_P(InfoWindowsScreenshotTest, SettingsAndStatisticsLookFinished) {
     RunSeconds(0.1);
     EXPECT_EQ(Overflowing(*ads->screen()->card()), std::vector<std::string>{});
     Shoot(std::string("interstitial-") + c.name);
+    ads->screen()->Close();
+
+    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->IsLoaded(tessel::AdType::RewardedVideo); }));
+    G::O->AdsAgent->ShowRewardedVideo();
+    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->screen()->card() != nullptr; }));
+    RunSeconds(1.5);
+    EXPECT_EQ(Overflowing(*ads->screen()->card()), std::vector<std::string>{});
+    Shoot(std::string("rewarded-") + c.name);
+    ads->screen()->Close();
+
+    // The longest history the profile keeps fits inside the window.
+    for (int i = 0; i < 15; ++i) {
+        AddMatches(1);
+    }
+    StatsWindow& full = factory->ShowStatsPopup();
+    RunSeconds(1.2);
+    ASSERT_EQ(full.statsContainer->childCount(), 21);
+    const auto panelCorners = Corners(*full.gameObject().transform().Find("Panel"));
+    const auto lastCorners = Corners(full.statsContainer->GetChild(20));
+    EXPECT_GT(lastCorners[0].y, panelCorners[0].y) << "the last row ends above the panel's bottom";
+    EXPECT_EQ(Overflowing(full.gameObject()), std::vector<std::string>{});
+    Shoot(std::string("statistics-full-") + c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InfoWindowsScreenshotTest,
