@@ -239,7 +239,7 @@ void CardController::DropCardPublic(CellController& cell) {
 }
 
 tessel::Routine CardController::PlayCardSound() {
-    co_await tessel::WaitForSeconds{0.2f};
+    co_await tessel::WaitForSeconds{gameManager ? gameManager->TableTime(0.2f) : 0.2f};
     TableServices::PlaySound("domino_click");
 }
 
@@ -248,10 +248,11 @@ tessel::Routine CardController::Fly(Vector3 endPosition, float endScale, float e
     const Vector3 startPosition = transform().position();
     const Vector3 angles = transform().localEulerAngles();
     const float startAngle = angles.z;
+    const float flight = gameManager ? gameManager->TableTime(kFlight) : kFlight;
     float timer = 0.0f;
-    while (timer <= kFlight) {
+    while (timer <= flight) {
         // The timer as it was before this frame: the first frame draws the start.
-        const float t = std::clamp(timer / kFlight, 0.0f, 1.0f);
+        const float t = std::clamp(timer / flight, 0.0f, 1.0f);
         timer += tessel::Time::deltaTime();
         const float e = 3.0f * t * t - 2.0f * t * t * t;
         const float scale = (1.0f - e) * startScale + e * endScale;

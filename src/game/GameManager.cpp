@@ -1,5 +1,6 @@
 // Set-up of the match, the deck, the shuffle and deal, the human's sorted hand and the move rule.
 #include "game/GameManager.h"
+#include "game/GameSpeed.h"
 
 #include <nlohmann/json.hpp>
 
@@ -96,6 +97,7 @@ void GameManager::Awake() {
     for (CellController* cell : Object::FindObjectsOfType<CellController>(tessel::FindInactive::Include)) {
         cellControllers.emplace_back(cell);
     }
+    speed = GameSpeeds::Factor(GameSpeeds::Read());
     InitVars();
 }
 

@@ -85,6 +85,12 @@ public:
     tessel::Ref<tessel::Transform> cardsOnTableLayer;
     tessel::Ref<tessel::RectTransform> dropZone;
 
+    // How many times faster than normal the table's waits and flights run (GameSpeeds::Factor); read
+    // from the settings when the scene starts.
+    float speed = 1.0f;
+    // A wait or flight of the table at the current speed: `seconds` at normal speed.
+    float TableTime(float seconds) const { return seconds / speed; }
+
     // Round of the running match, from 1 (for the trace).
     int32_t roundNumber = 0;
 

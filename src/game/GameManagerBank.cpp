@@ -74,10 +74,11 @@ tessel::Routine GameManager::UpdatePlayerBalanceAnimation(int32_t value, int32_t
         coin = made;
     }
     // 5.
+    const float flight = TableTime(kCoinFlight);
     float timer = 0.0f;
-    while (timer <= kCoinFlight) {
+    while (timer <= flight) {
         timer += tessel::Time::deltaTime();
-        const float t = std::clamp(timer / kCoinFlight, 0.0f, 1.0f);
+        const float t = std::clamp(timer / flight, 0.0f, 1.0f);
         if (coin) {
             coin->transform().SetPosition(start + (end - start) * t);
         }
@@ -102,21 +103,21 @@ void GameManager::UpdatePlayerBalancePublic(int32_t value, int32_t i) {
 
 tessel::Routine GameManager::SendMoneyToBank() {
     // 1.
-    co_await tessel::WaitForSeconds{0.1f};
+    co_await tessel::WaitForSeconds{TableTime(0.1f)};
     // 2. Every seat pays its fee; their coins fly together.
     for (int32_t i = 0; i < totalPlayersInGame; ++i) {
         UpdatePlayerBalance(-kFee, i);
         ColourBalance(i);
     }
     // 3.
-    co_await tessel::WaitForSeconds{0.5f};
+    co_await tessel::WaitForSeconds{TableTime(0.5f)};
     // 4.
     CheckForFirstTurnPlayer();
 }
 
 tessel::Routine GameManager::SendMoneyFromBank(int32_t seat) {
     // 1.
-    co_await tessel::WaitForSeconds{0.1f};
+    co_await tessel::WaitForSeconds{TableTime(0.1f)};
     // 2. The winner takes the bank.
     UpdatePlayerBalance(bank, seat - 1);
     // 3. Then the next round.
@@ -144,7 +145,7 @@ tessel::Routine GameManager::InitVarsBetweenRounds() {
         }
     }
     // 2.
-    co_await tessel::WaitForSeconds{0.8f};
+    co_await tessel::WaitForSeconds{TableTime(0.8f)};
     // 3.
     ShuffleAndDrawCards();
     StartCoroutine(SendMoneyToBank());

@@ -70,7 +70,7 @@ tessel::Routine GameManager::NextPlayerTurnIE() {
     isHandingOverTurn = true;
     SetNextPlayer();
     // 2.
-    co_await tessel::WaitForSeconds{kTurnDelay};
+    co_await tessel::WaitForSeconds{TableTime(kTurnDelay)};
     // 3. A seat that can lay plays: a bot at once, the human by hand.
     if (DoesPlayerHaveTurns()) {
         isHandingOverTurn = false;
@@ -88,7 +88,7 @@ tessel::Routine GameManager::NextPlayerTurnIE() {
     passLog.Record(Model(), seat);
     UpdatePlayerBalance(-kPenalty, seat - 1);
     TableTrace::Pass(roundNumber, seat, playerBanks[i]);
-    co_await tessel::WaitForSeconds{kTurnDelay};
+    co_await tessel::WaitForSeconds{TableTime(kTurnDelay)};
     if (playerBanks[i] < 0 && playerBalances[i]) {
         playerBalances[i]->color = kNegativeBalance;
     }

@@ -1,6 +1,8 @@
 #include "scenes/InfoWindows.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -14,6 +16,7 @@
 #include "profile/StatsWindow.h"
 #include "scenes/Controls.h"
 #include "scenes/TableTemplates.h"
+#include "screens/GameSpeedSwitch.h"
 #include "screens/SettingsWindow.h"
 
 using tessel::Color;
@@ -57,6 +60,47 @@ Object& WindowRoot(Object& root, Vector2 panelSize, Controller*& controller) {
     return panel;
 }
 
+constexpr float kSoundRow = 190;
+constexpr float kSpeedRow = 90;
+const Color kCaptionOff = Color::FromBytes(120, 132, 126);
+
+tessel::Text& SwitchCaption(Object& panel, const char* name, const char* text, const char* key, float y) {
+    tessel::Text& caption = Controls::Label(panel.transform(), name, text, 48, {360, 90}, {-160, y}, key);
+    caption.alignment = tessel::TextAnchor::MiddleLeft;
+    return caption;
+}
+
+struct SwitchParts {
+    tessel::Animator* animator = nullptr;  // on the track; its clips move the "Knob"
+    std::vector<tessel::Ref<tessel::Image>> images;
+};
+
+// An on/off switch: a framed track with a knob; grey and darker while off.
+SwitchParts MakeSwitch(Object& panel, const char* name, float y, std::function<void()> toggle) {
+    ButtonAdvanced& button = Controls::Button(panel.transform(), name, "", "", {188, 80}, {210, y},
+                                              Controls::kPanelEdge, std::move(toggle));
+    Object& track = Object::CreateUI("Track", &button.transform());
+    Controls::Rect(track).Place({0.5f, 0.5f}, {180, 72}, {0, 0});
+    auto& trackImage = track.AddComponent<tessel::Image>();
+    trackImage.color = Controls::kGold;
+    trackImage.raycastTarget = false;
+    Object& knob = Object::CreateUI("Knob", &track.transform());
+    Controls::Rect(knob).Place({0.5f, 0.5f}, {60, 60}, {kKnobTravel, 0});
+    auto& knobImage = knob.AddComponent<tessel::Image>();
+    knobImage.color = Color::white();
+    knobImage.raycastTarget = false;
+    SwitchParts parts;
+    for (tessel::Image* image : {button.GetComponent<tessel::Image>(), &trackImage, &knobImage}) {
+        auto& modifier = image->gameObject().AddComponent<tessel::ColorModifier>();
+        modifier.saturation = 0.0f;
+        modifier.value = 0.55f;
+        modifier.SetEnabled(false);
+        parts.images.emplace_back(image);
+    }
+    parts.animator = &track.AddComponent<tessel::Animator>();
+    return parts;
+}
+
 tessel::Text& Heading(Object& panel, const std::string& text, const std::string& key, float y) {
     tessel::Text& heading = Controls::Label(panel.transform(), "Heading", text, 52, {900, 80}, {0, y}, key);
     heading.color = Controls::kGold;
@@ -85,6 +129,26 @@ std::shared_ptr<tessel::AnimatorController> MakeSoundSwitcherController() {
     return controller;
 }
 
+// The speed switch's states, moving its knob as the sound switch's do.
+std::shared_ptr<tessel::AnimatorController> MakeSpeedSwitcherController() {
+    auto clip = [](const char* name, float from, float to, float seconds) {
+        auto c = std::make_shared<tessel::AnimationClip>();
+        c->name = name;
+        c->AddAnchoredPosition("Knob", {{0.0f, {from, 0}}, {seconds, {to, 0}}});
+        return c;
+    };
+    auto controller = std::make_shared<tessel::AnimatorController>();
+    controller->name = "SpeedSwitcher";
+    controller->AddState("Idle", nullptr);
+    controller->AddState("SpeedSwitcherOff", clip("SpeedSwitcherOff", -kKnobTravel, -kKnobTravel, 0.0f));
+    controller->AddState("SpeedSwitcherOn", clip("SpeedSwitcherOn", kKnobTravel, kKnobTravel, 0.0f));
+    controller->AddState("SpeedSwitcherTurnOn",
+                         clip("SpeedSwitcherTurnOn", -kKnobTravel, kKnobTravel, 0.15f));
+    controller->AddState("SpeedSwitcherTurnOff",
+                         clip("SpeedSwitcherTurnOff", kKnobTravel, -kKnobTravel, 0.15f));
+    return controller;
+}
+
 tessel::Prefab MakeSettingsWindow() {
     return {"SettingsWindow", tessel::TransformKind::Rect, [](Object& root) {
                 SettingsWindow* window = nullptr;
@@ -92,36 +156,32 @@ tessel::Prefab MakeSettingsWindow() {
                 tessel::Ref<SettingsWindow> target = window;
                 Heading(panel, "Settings", "settings", 300);
 
-                // The sound row: the caption on the left, the switch on the right.
-                window->soundText = Controls::Label(panel.transform(), "SoundText", "Sound", 48, {360, 90},
-                                                    {-160, 170}, "sound");
-                window->soundText->alignment = tessel::TextAnchor::MiddleLeft;
+                // The sound row and the speed row: the caption on the left, the switch on the right.
+                window->soundText = SwitchCaption(panel, "SoundText", "Sound", "sound", kSoundRow);
                 window->soundTextOn = Color::white();
-                window->soundTextOff = Color::FromBytes(120, 132, 126);
-                ButtonAdvanced& button = Controls::Button<SettingsWindow>(
-                    panel.transform(), "SoundSwitcher", "", "", {188, 80}, {210, 170}, Controls::kPanelEdge,
-                    target, &SettingsWindow::ToggleSound);
-                Object& track = Object::CreateUI("Track", &button.transform());
-                Controls::Rect(track).Place({0.5f, 0.5f}, {180, 72}, {0, 0});
-                auto& trackImage = track.AddComponent<tessel::Image>();
-                trackImage.color = Controls::kGold;
-                trackImage.raycastTarget = false;
-                Object& knob = Object::CreateUI("Knob", &track.transform());
-                Controls::Rect(knob).Place({0.5f, 0.5f}, {60, 60}, {kKnobTravel, 0});
-                auto& knobImage = knob.AddComponent<tessel::Image>();
-                knobImage.color = Color::white();
-                knobImage.raycastTarget = false;
-                // Grey and darker while the sound is off.
-                for (tessel::Image* image : {button.GetComponent<tessel::Image>(), &trackImage, &knobImage}) {
-                    auto& modifier = image->gameObject().AddComponent<tessel::ColorModifier>();
-                    modifier.saturation = 0.0f;
-                    modifier.value = 0.55f;
-                    modifier.SetEnabled(false);
-                    window->switcherImages.emplace_back(image);
-                }
-                auto& switcher = track.AddComponent<tessel::Animator>();
-                switcher.runtimeAnimatorController = MakeSoundSwitcherController();
-                window->switcherAnimator = switcher;
+                window->soundTextOff = kCaptionOff;
+                SwitchParts sound = MakeSwitch(panel, "SoundSwitcher", kSoundRow, [target] {
+                    if (target) {
+                        target->ToggleSound();
+                    }
+                });
+                sound.animator->runtimeAnimatorController = MakeSoundSwitcherController();
+                window->switcherAnimator = sound.animator;
+                window->switcherImages = sound.images;
+
+                auto& speed = panel.AddComponent<GameSpeedSwitch>();
+                speed.caption = SwitchCaption(panel, "SpeedText", "Fast game", "fast_game", kSpeedRow);
+                speed.captionOn = Color::white();
+                speed.captionOff = kCaptionOff;
+                tessel::Ref<GameSpeedSwitch> speedTarget = speed;
+                SwitchParts speedParts = MakeSwitch(panel, "SpeedSwitcher", kSpeedRow, [speedTarget] {
+                    if (speedTarget) {
+                        speedTarget->ToggleSpeed();
+                    }
+                });
+                speedParts.animator->runtimeAnimatorController = MakeSpeedSwitcherController();
+                speed.switcherAnimator = speedParts.animator;
+                speed.switcherImages = speedParts.images;
 
                 // The links, captions a size smaller than other buttons' so the longest translation fits.
                 const Vector2 link{800, 96};
@@ -131,15 +191,15 @@ tessel::Prefab MakeSettingsWindow() {
                         panel.transform(), name, caption, key, link, {0, y}, fill, target, action);
                     b.GetComponentsInChildren<tessel::Text>().front()->fontSize = 36;
                 };
-                linkButton("WebsiteButton", "Website", "website", 40, Controls::kGold,
+                linkButton("WebsiteButton", "Website", "website", -20, Controls::kGold,
                            &SettingsWindow::onButtonWebsite);
-                linkButton("PrivacyButton", "Privacy policy", "privacy", -76, Controls::kQuiet,
+                linkButton("PrivacyButton", "Privacy policy", "privacy", -130, Controls::kQuiet,
                            &SettingsWindow::onButtonPrivacy);
-                linkButton("SupportButton", "Support", "support", -192, Controls::kQuiet,
+                linkButton("SupportButton", "Support", "support", -240, Controls::kQuiet,
                            &SettingsWindow::onButtonSupport);
 
                 window->versionString =
-                    Controls::Label(panel.transform(), "VersionString", "", 28, {920, 50}, {0, -320});
+                    Controls::Label(panel.transform(), "VersionString", "", 28, {920, 50}, {0, -330});
                 window->versionString->color = kSoft;
             }};
 }
