@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,4 +156,51 @@ TEST_P(BackendIntegrationTest, DeliveredMoneyArrivesExactlyOnceThroughLostAnswer
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, BackendIntegrationTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+namespace {
+
+class BackendStorageTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (!storage.available()) {
+            GTEST_SKIP() << "no PostgreSQL cluster given in CARDROW_TEST_POSTGRES; ./test starts one";
+        }
+    }
+    TestStorage storage{GetParam()};
+};
+
+nlohmann::json Inner(const httplib::Result& result) {
+    if (!result || result->status != 200) {
+        return {};
+    }
+    return nlohmann::json::parse(nlohmann::json::parse(result->body)["data"].get<std::string>());
+}
+
+}  // namespace
+
+// A player whose id came from an earlier installation reports before anyone registers; new
+// players never get that id.
+TEST_P(BackendStorageTest, APlayerReportedUnderAnUnknownIdIsKeptAndNewIdsPassIt) {
+    BackendProcess service({"--db", storage.db()});
+    httplib::Client client(service.base().substr(0, service.base().size() - 1));
+    const std::string report =
+        "action=getUserData&id=2&money=5&level=1&tutorial_last=0&game_version=1&username=Old&platform=Android"
+        "&lang=Russian&version=1";
+    EXPECT_EQ(Inner(client.Post("/gateway.php", report, "application/x-www-form-urlencoded"))["id"], 2);
+    std::set<int32_t> ids = {2};
+    for (int i = 0; i < 3; ++i) {
+        const auto answer = Inner(client.Post("/gateway.php", "action=registerUser&init_version=1",
+                                              "application/x-www-form-urlencoded"));
+        ASSERT_TRUE(answer.contains("id")) << answer.dump();
+        EXPECT_TRUE(ids.insert(answer["id"].get<int32_t>()).second) << answer.dump();
+    }
+    const auto delivered =
+        BackendProcess::Run({"deliver", "--id", "2", "--money", "15", "--db", storage.db()});
+    ASSERT_EQ(delivered.exitCode, 0);
+    const auto answer = Inner(client.Post("/gateway.php", report, "application/x-www-form-urlencoded"));
+    EXPECT_EQ(answer["delivery"]["money"], 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, BackendStorageTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
