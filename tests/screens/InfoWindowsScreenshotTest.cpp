@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct ShotCase {
     const char* name;
     SystemLanguage language;
 };
+
+void PrintTo(const ShotCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The settings and statistics windows drawn offscreen as a player sees them, in each language:
 // every label fits its box, and the picture is written to CARDROW_SCREENSHOT_DIR when that is set.

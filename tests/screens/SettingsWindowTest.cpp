@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "audio/SimpleAudioManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/ColorModifier.h"
@@ -87,6 +89,10 @@ struct LinkCase {
     const char* button;
     std::string Settings::*address;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SettingsLinkTest : public SettingsWindowTest, public testing::WithParamInterface<LinkCase> {};
 
