@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "ads/AdsAgent.h"
 #include "engine/ads/HouseAds.h"
@@ -49,6 +50,33 @@ TEST_F(AdsStartUpTest, TheGlobalsSceneSetsTheHouseAdsUpWithTheKeysOfTheSettings)
     TapOn("Close");
     EXPECT_TRUE(RunUntil([&] { return ads->screen()->card() == nullptr; }, 1.0));
     EXPECT_TRUE(WaitFor(*engine, [&] { return log->Contains("Interstitial closed"); }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdsStartUpTest, AWatchedHouseVideoReachesTheListenersOnTheMainThreadFinishedThenClosed) {
+    StartToMenu();
+    AdsAgent& agent = *G::O->AdsAgent;
+    auto ads = std::dynamic_pointer_cast<tessel::HouseAds>(agent.sdk);
+    ASSERT_TRUE(ads);
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<AdsStatus> events;
+    bool onMainThread = true;
+    agent.OnAdsEvent.AddListener([&](AdsStatus status) {
+        events.push_back(status);
+        onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
+    });
+    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->IsLoaded(tessel::AdType::RewardedVideo); }));
+    agent.ShowRewardedVideo();
+    EXPECT_TRUE(log->Contains("Rewarded Video Called. Is loaded: True"));
+    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->screen()->card() != nullptr; }));
+    RunSeconds(ads->content().rewardedSeconds + 0.2);
+    TapOn("Close");
+    EXPECT_TRUE(WaitFor(*engine, [&] { return events.size() >= 2; }));
+    EXPECT_EQ(events, (std::vector<AdsStatus>{AdsStatus::RewardVideoFinished, AdsStatus::RewardVideoClosed}));
+    EXPECT_TRUE(onMainThread);
 }
 
 }  // namespace
