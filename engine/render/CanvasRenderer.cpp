@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ColorModifier.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Shadow.h"
@@ -120,9 +121,45 @@ void CanvasRenderer::DrawTree(const Object& object, const Canvas& root) {
             DrawGraphic(*g, root);
         }
     }
+    const auto* mask = EnabledOn<RectMask>(object);
+    const RectTransform* maskRect =
+        mask != nullptr ? dynamic_cast<const RectTransform*>(&object.transform()) : nullptr;
+    if (maskRect == nullptr) {
+        for (const auto& child : object.children()) {
+            DrawTree(*child, root);
+        }
+        return;
+    }
+    const std::optional<Rect> outer = renderer_.clipRect();
+    renderer_.SetClipRect(MaskArea(*maskRect, root, outer));
     for (const auto& child : object.children()) {
         DrawTree(*child, root);
     }
+    renderer_.SetClipRect(outer);
+}
+
+Rect CanvasRenderer::MaskArea(const RectTransform& rt, const Canvas& root,
+                              const std::optional<Rect>& outer) const {
+    const Camera* camera = root.eventCamera();
+    const float height = static_cast<float>(renderer_.frameSize().height);
+    const Rect local = rt.rect();
+    float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+    for (Vector2 p :
+         {Vector2{local.x, local.y}, Vector2{local.x + local.width, local.y},
+          Vector2{local.x, local.y + local.height}, Vector2{local.x + local.width, local.y + local.height}}) {
+        Vector2 s = RectTransformUtility::WorldToScreenPoint(camera, rt.TransformPoint(Vector3(p)));
+        left = std::min(left, s.x);
+        right = std::max(right, s.x);
+        top = std::min(top, height - s.y);
+        bottom = std::max(bottom, height - s.y);
+    }
+    if (outer) {
+        left = std::max(left, outer->x);
+        top = std::max(top, outer->y);
+        right = std::min(right, outer->x + outer->width);
+        bottom = std::min(bottom, outer->y + outer->height);
+    }
+    return Rect(left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top));
 }
 
 void CanvasRenderer::DrawGraphic(const Graphic& graphic, const Canvas& root) {
@@ -260,6 +297,7 @@ void CanvasRenderer::DrawText(const Text& text) {
     if (!block.spans.empty()) {
         renderer_.DrawText(block);
     }
+    text.laidOutHeight = block.laidOutHeight;
 }
 
 std::shared_ptr<const Texture2D> CanvasRenderer::RecolouredTexture(const std::shared_ptr<Texture2D>& texture,

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace tessel {
 
 class Canvas;
+class RectTransform;
 class Graphic;
 class Image;
 class Object;
@@ -57,6 +59,8 @@ private:
     // The corners of a local rectangle of the graphic in frame pixels (top-left, top-right,
     // bottom-right, bottom-left).
     std::array<Vector2, 4> FrameCorners(const Graphic& graphic, const Rect& local) const;
+    // A mask's rectangle on the frame, within the outer clip.
+    Rect MaskArea(const RectTransform& rt, const Canvas& root, const std::optional<Rect>& outer) const;
     // The light at those corners: white on an overlay canvas, else what the lights give there.
     static std::array<Color, 4> CornerLight(const Graphic& graphic, const Rect& local, const Canvas& root);
     std::shared_ptr<const Texture2D> RecolouredTexture(const std::shared_ptr<Texture2D>& texture,

@@ -127,7 +127,17 @@ void Renderer::DrawText(const TextBlock& text) {
     settings.lineSpacing = text.lineSpacing;
     auto toScreen = [&](Vector2 p) { return c[0] + right * (p.x / k) + down * (p.y / k); };
 
-    for (const auto& piece : TextLayout::Build(*font_, text.spans, settings)) {
+    const auto pieces = TextLayout::Build(*font_, text.spans, settings);
+    if (!pieces.empty()) {
+        float top = pieces.front().position.y;
+        float bottom = top;
+        for (const auto& piece : pieces) {
+            top = std::min(top, piece.position.y);
+            bottom = std::max(bottom, piece.position.y + piece.size.y);
+        }
+        text.laidOutHeight = (bottom - top) / k;
+    }
+    for (const auto& piece : pieces) {
         Quad q;
         Vector2 p = piece.position;
         Vector2 size = piece.size;

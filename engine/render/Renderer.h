@@ -46,6 +46,9 @@ public:
     // corners (same order as Quad). fontSize is in the same units; glyphs are rasterized at the
     // rectangle's on-screen scale so they stay sharp.
     struct TextBlock {
+        // Filled by DrawText: the height of the laid-out lines, top of the first to bottom of the last, in
+        // the box's local units (0 when nothing was laid out).
+        mutable float laidOutHeight = 0;
         std::array<Vector2, 4> corners;
         Vector2 localSize;
         std::vector<TextLayout::Span> spans;

@@ -34,6 +34,9 @@ public:
     bool richText = true;
     // The sheet of inline sprites for tags that name no sheet; may be empty.
     std::shared_ptr<SpriteSheet> spriteAsset;
+    // The height of the lines, top of the first to bottom of the last, when the text was last drawn, in the
+    // rectangle's units; 0 before it is drawn and where nothing draws (headless without a renderer).
+    mutable float laidOutHeight = 0;
 
     // The runs to draw: the parsed mark-up, or the whole text as one run when richText is off.
     std::vector<TextRun> Runs() const;

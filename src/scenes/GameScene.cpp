@@ -114,23 +114,6 @@ void MakeBoard(tessel::Transform& table) {
     }
 }
 
-// The banner of a beaten record, over everything.
-void MakeAchievementBanner(Object& root, PopupGUI& popups) {
-    Object& banner = Area(root.transform(), "Achievement", {760, 150}, {0, 380});
-    auto& group = banner.AddComponent<tessel::CanvasGroup>();
-    group.blocksRaycasts = false;
-    group.alpha = 0.0f;
-    Object& panel = Controls::Panel(banner.transform(), "Frame", {760, 150}, {0, 0}, 4);
-    panel.GetComponent<tessel::Image>()->raycastTarget = false;
-    popups.achievmentText = Controls::Label(banner.transform(), "Text", "", 40, {700, 60}, {0, 32});
-    popups.achievmentScore = Controls::Label(banner.transform(), "Score", "", 52, {700, 70}, {0, -34});
-    popups.achievmentScore->color = Controls::kGold;
-    auto& animator = banner.AddComponent<tessel::Animator>();
-    animator.runtimeAnimatorController =
-        tessel::Resources::Load<tessel::AnimatorController>("Windows/Achievement");
-    popups.achievmentBlock = animator;
-}
-
 }  // namespace
 
 void BuildGameScene(tessel::Scene&) {

@@ -12,6 +12,7 @@
 #include "screens/ExitConfirmationController.h"
 #include "screens/GameOverController.h"
 #include "screens/RoundOverController.h"
+#include "ui/PopupGUI.h"
 
 using tessel::Color;
 using tessel::Object;
@@ -132,4 +133,21 @@ tessel::Prefab MakeExitConfirmationWindow() {
                                                   {300, 96}, {330, -170}, Controls::kQuiet, window,
                                                   &PopupController::Hide);
             }};
+}
+
+void MakeAchievementBanner(Object& root, PopupGUI& popups) {
+    Object& banner = Object::CreateUI("Achievement", &root.transform());
+    Controls::Rect(banner).Place({0.5f, 0.5f}, {760, 150}, {0, 380});
+    auto& group = banner.AddComponent<tessel::CanvasGroup>();
+    group.blocksRaycasts = false;
+    group.alpha = 0.0f;
+    Object& panel = Controls::Panel(banner.transform(), "Frame", {760, 150}, {0, 0}, 4);
+    panel.GetComponent<tessel::Image>()->raycastTarget = false;
+    popups.achievmentText = Controls::Label(banner.transform(), "Text", "", 40, {700, 60}, {0, 32});
+    popups.achievmentScore = Controls::Label(banner.transform(), "Score", "", 52, {700, 70}, {0, -34});
+    popups.achievmentScore->color = Controls::kGold;
+    auto& animator = banner.AddComponent<tessel::Animator>();
+    animator.runtimeAnimatorController =
+        tessel::Resources::Load<tessel::AnimatorController>("Windows/Achievement");
+    popups.achievmentBlock = animator;
 }

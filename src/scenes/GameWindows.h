@@ -2,6 +2,11 @@
 
 #include "engine/scene/Prefab.h"
 
+namespace tessel {
+class Object;
+}
+class PopupGUI;
+
 // The templates of the game scene's windows, for its popup factory: each a full-screen dimmer with
 // a framed panel in the middle, the window animator ("Windows/Window") and its controller wired to
 // the labels and controls.
@@ -13,3 +18,6 @@ tessel::Prefab MakeGameOverWindow();
 // Exit confirmation: restart, leave, or cancel (which only hides the window)
 // (ExitConfirmationController).
 tessel::Prefab MakeExitConfirmationWindow();
+// The banner of a beaten record at the top of root, for the factory's achievement fields; draw it
+// over everything else of the scene.
+void MakeAchievementBanner(tessel::Object& root, PopupGUI& popups);

@@ -11,13 +11,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ColorModifier.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "localization/Localizator.h"
 #include "profile/StatItem.h"
 #include "profile/StatsWindow.h"
 #include "scenes/Controls.h"
 #include "scenes/TableTemplates.h"
 #include "screens/GameSpeedSwitch.h"
 #include "screens/SettingsWindow.h"
+#include "ui/TextScroll.h"
 
 using tessel::Color;
 using tessel::Object;
@@ -304,4 +307,50 @@ tessel::Prefab MakeStatsWindow() {
             window->statsContainer = list.transform();
             window->statsItemPrefab = MakeStatItemTemplate();
         }};
+}
+
+tessel::Prefab MakeRulesWindow() {
+    return {"RulesWindow", tessel::TransformKind::Rect, [](Object& root) {
+                PopupController* window = nullptr;
+                const Vector2 panelSize{1500, 1000};
+                Object& panel = WindowRoot(root, panelSize, window);
+                Heading(panel, "How to play", "rules_title", 440);
+
+                // The text scrolls inside a masked view where it does not fit.
+                const Vector2 viewSize{1360, 820};
+                Object& view = Object::CreateUI("RulesView", &panel.transform());
+                Controls::Rect(view).Place({0.5f, 0.5f}, viewSize, {-10, -45});
+                view.AddComponent<tessel::Image>().color = Color{0, 0, 0, 0};
+                view.AddComponent<tessel::RectMask>();
+                auto& scroll = view.AddComponent<TextScroll>();
+
+                Object& textObject = Object::CreateUI("RulesText", &view.transform());
+                auto& textRect = Controls::Rect(textObject);
+                textRect.anchorMin = {0.0f, 1.0f};
+                textRect.anchorMax = {1.0f, 1.0f};
+                textRect.pivot = {0.5f, 1.0f};
+                textRect.sizeDelta = {-20, 6000};
+                textRect.anchoredPosition = {0, 0};
+                auto& text = textObject.AddComponent<tessel::Text>();
+                text.fontSize = 34;
+                text.lineSpacing = 1.1f;
+                text.alignment = tessel::TextAnchor::UpperLeft;
+                text.verticalOverflow = tessel::VerticalWrapMode::Overflow;
+                text.color = Color::white();
+                text.raycastTarget = false;
+                textObject.AddComponent<Localizator>().genericTextID = "rules_text";
+                scroll.text = text;
+
+                Object& thumb = Object::CreateUI("ScrollBar", &view.transform());
+                auto& thumbRect = Controls::Rect(thumb);
+                thumbRect.anchorMin = {1.0f, 1.0f};
+                thumbRect.anchorMax = {1.0f, 1.0f};
+                thumbRect.pivot = {1.0f, 1.0f};
+                thumbRect.sizeDelta = {10, 100};
+                thumbRect.anchoredPosition = {0, 0};
+                auto& thumbImage = thumb.AddComponent<tessel::Image>();
+                thumbImage.color = Controls::kGold;
+                thumbImage.raycastTarget = false;
+                scroll.bar = thumbRect;
+            }};
 }

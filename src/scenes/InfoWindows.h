@@ -12,6 +12,8 @@
 tessel::Prefab MakeSettingsWindow();
 // Statistics: the four totals over the list of matches, newest first (StatsWindow).
 tessel::Prefab MakeStatsWindow();
+// Rules: the localized rules text, scrolled by a drag where it does not fit (a PopupController).
+tessel::Prefab MakeRulesWindow();
 // One row of the statistics list: date, rounds, time, money and the outcome icons (StatItem).
 tessel::Prefab MakeStatItemTemplate();
 // The sound switch's controller: the knob at rest on either side, or sliding across.

@@ -11,8 +11,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/Controls.h"
+#include "scenes/GameWindows.h"
+#include "scenes/InfoWindows.h"
 #include "scenes/Scenes.h"
+#include "screens/MainGUI.h"
 #include "screens/MainMenuController.h"
+#include "ui/PopupGUI.h"
 
 using tessel::Color;
 using tessel::Object;
@@ -74,6 +78,8 @@ void BuildMenuScene(tessel::Scene&) {
     Object& root = Object::CreateUI("Menu");
     root.AddComponent<tessel::Canvas>();
     root.AddComponent<tessel::EventSystem>();
+    root.AddComponent<MainGUI>();
+    auto& popups = root.AddComponent<PopupGUI>();
     auto& menu = root.AddComponent<MainMenuController>();
     tessel::Ref<MainMenuController> controller = menu;
 
@@ -81,21 +87,43 @@ void BuildMenuScene(tessel::Scene&) {
     static_cast<RectTransform&>(background.transform()).Stretch();
     background.AddComponent<tessel::Image>().color = Controls::kFelt;
 
-    Object& title = Object::CreateUI("Title", &root.transform());
-    static_cast<RectTransform&>(title.transform()).Place({0.5f, 0.5f}, {1200, 160}, {0, 200});
+    // The logo, drawn as text until there is art: the Russian one is the scene's own, the menu
+    // puts the other in for every other language.
+    Object& title = Object::CreateUI("Logo", &root.transform());
+    static_cast<RectTransform&>(title.transform()).Place({0.5f, 0.5f}, {1400, 170}, {0, 330});
     auto& text = title.AddComponent<tessel::Text>();
-    text.text = "Cardrow";
-    text.fontSize = 120;
+    text.text = "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xB4\xD1\x80\xD0\xBE\xD1\x83";  // "Кардроу"
+    text.fontSize = 130;
     text.fontStyle = tessel::FontStyle::Bold;
     text.alignment = tessel::TextAnchor::MiddleCenter;
-    text.color = Color::white();
+    text.color = Controls::kGold;
+    text.raycastTarget = false;
+    menu.logoText = text;
+    menu.logoTextEn = "Cardrow";
 
-    Controls::Button(root.transform(), "PlayButton", "Play", "play", {420, 120}, {0, -20}, Controls::kGold,
+    Controls::Button(root.transform(), "PlayButton", "Play", "play", {420, 120}, {0, 150}, Controls::kGold,
                      controller, &MainMenuController::StartGame);
+
+    // Settings, rules, statistics and profile in a row under the switches.
+    struct Entry {
+        const char* name;
+        const char* caption;
+        const char* key;
+        void (MainMenuController::*action)();
+    };
+    const Entry entries[] = {{"SettingsButton", "Settings", "settings", &MainMenuController::OpenSettings},
+                             {"RulesButton", "Rules", "rules", &MainMenuController::OpenRules},
+                             {"StatsButton", "Statistics", "statistics", &MainMenuController::OpenStats},
+                             {"ProfileButton", "Profile", "profile", &MainMenuController::OpenProfile}};
+    for (int i = 0; i < 4; ++i) {
+        Controls::Button(root.transform(), entries[i].name, entries[i].caption, entries[i].key, {340, 96},
+                         {-555.0f + 370.0f * static_cast<float>(i), -270}, Controls::kQuiet, controller,
+                         entries[i].action);
+    }
 
     // The seat switch: "3 players" on the left, the track, "4 players" on the right.
     Object& seats = Object::CreateUI("Seats", &root.transform());
-    Controls::Rect(seats).Place({0.5f, 0.5f}, {900, 90}, {0, -190});
+    Controls::Rect(seats).Place({0.5f, 0.5f}, {900, 90}, {0, 10});
     Controls::Label(seats.transform(), "ThreePlayers", "3 players", 40, {320, 90}, {-290, 0},
                     "three_players");
     Controls::Label(seats.transform(), "FourPlayers", "4 players", 40, {320, 90}, {290, 0}, "four_players");
@@ -120,7 +148,7 @@ void BuildMenuScene(tessel::Scene&) {
 
     // The strength switch under it, built the same way: "Easy bots", the track, "Hard bots".
     Object& levels = Object::CreateUI("Levels", &root.transform());
-    Controls::Rect(levels).Place({0.5f, 0.5f}, {900, 90}, {0, -300});
+    Controls::Rect(levels).Place({0.5f, 0.5f}, {900, 90}, {0, -110});
     Controls::Label(levels.transform(), "EasyBots", "Easy bots", 40, {320, 90}, {-290, 0}, "bots_easy");
     Controls::Label(levels.transform(), "HardBots", "Hard bots", 40, {320, 90}, {290, 0}, "bots_hard");
     ButtonAdvanced& levelButton = Controls::Button<MainMenuController>(
@@ -143,7 +171,16 @@ void BuildMenuScene(tessel::Scene&) {
     // The stores have started by now; when they cannot save, the player is told, not only the log.
     if (!SaveProblem::text().empty()) {
         Controls::Label(root.transform(), "SaveNotice", "Your progress is not being saved", 34, {1700, 70},
-                        {0, -450}, "progress_not_saved")
+                        {0, -420}, "progress_not_saved")
             .color = Controls::kGold;
     }
+
+    // The windows over everything else of the menu.
+    Object& windows = Object::CreateUI("Windows", &root.transform());
+    Controls::Rect(windows).Stretch();
+    popups.container = windows.transform();
+    popups.settingsWindow = MakeSettingsWindow();
+    popups.statsWindow = MakeStatsWindow();
+    popups.rulesWindow = MakeRulesWindow();
+    MakeAchievementBanner(root, popups);
 }

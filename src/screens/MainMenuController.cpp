@@ -3,10 +3,18 @@
 #include <cstdint>
 
 #include "data/DataManager.h"
+#include "engine/core/Debug.h"
+#include "engine/platform/SystemLanguage.h"
 #include "frame/G.h"
 #include "frame/Global.h"
 #include "frame/SceneLoader.h"
 #include "game/BotLevel.h"
+#include "localization/LocalizationManager.h"
+#include "profile/PlayerData.h"
+#include "profile/StatsWindow.h"
+#include "screens/SettingsWindow.h"
+#include "screens/WindowServices.h"
+#include "ui/PopupGUI.h"
 
 namespace {
 
@@ -17,8 +25,40 @@ DataManager* Metrics() {
 }  // namespace
 
 void MainMenuController::Start() {
+    // 1.
     setSwitchState(false);
     setLevelState(false);
+    // 2.
+    const bool russian = G::O && G::O->L10n && G::O->L10n->lang() == tessel::SystemLanguage::Russian;
+    if (!russian) {
+        if (logoImage && logoEn) {
+            logoImage->sprite = logoEn;
+        }
+        if (logoText && !logoTextEn.empty()) {
+            logoText->text = logoTextEn;
+        }
+    }
+    // 3.
+    if (TakeMenuInterstitial()) {
+        WindowServices::ShowInterstitial();
+    }
+    // 4.
+    Invoke("TestDelay", 0.5f, [this] { TestDelay(); });
+}
+
+bool MainMenuController::TakeMenuInterstitial() {
+    PlayerData* profile = G::O ? G::O->PlayerData.get() : nullptr;
+    if (profile == nullptr) {
+        return false;
+    }
+    const int32_t interrupted = WindowServices::ReadInt("interrupted_games");
+    const bool due =
+        profile->showAdsInMenu || (profile->checkInterrupted && interrupted > 0 && interrupted % 3 == 0);
+    if (due) {
+        profile->showAdsInMenu = false;
+        profile->checkInterrupted = false;
+    }
+    return due;
 }
 
 void MainMenuController::setLevelState(bool doSwitch) {
@@ -76,14 +116,49 @@ void MainMenuController::TogglePlayerNumber() {
     setSwitchState(true);
 }
 
-void MainMenuController::StartGame() {
-    if (starting_) {
+void MainMenuController::TestDelay() {
+    if (G::O && G::O->PlayerData) {
+        G::O->PlayerData->CheckingForRecords();
+    }
+}
+
+void MainMenuController::LoadOnce(const std::string& scene) {
+    if (leaving_) {
         return;
     }
     if (!G::O || !G::O->SceneLoader) {
-        tessel::Debug::LogWarning("No scene loader to open the game with");
+        tessel::Debug::LogWarning("No scene loader to open " + scene + " with");
         return;
     }
-    starting_ = true;
-    G::O->SceneLoader->Load("Game");
+    leaving_ = true;
+    G::O->SceneLoader->Load(scene);
+}
+
+void MainMenuController::StartGame() {
+    LoadOnce("Game");
+}
+
+void MainMenuController::OpenProfile() {
+    LoadOnce("Profile");
+}
+
+template <typename Open>
+void MainMenuController::OpenWindow(Open open) {
+    PopupGUI* popups = G::O ? G::O->popupGUI.get() : nullptr;
+    if (leaving_ || window_ || popups == nullptr) {
+        return;
+    }
+    window_ = &open(*popups);
+}
+
+void MainMenuController::OpenSettings() {
+    OpenWindow([](PopupGUI& popups) -> PopupController& { return popups.ShowSettingsPopup(); });
+}
+
+void MainMenuController::OpenRules() {
+    OpenWindow([](PopupGUI& popups) -> PopupController& { return popups.ShowRulesPopup(); });
+}
+
+void MainMenuController::OpenStats() {
+    OpenWindow([](PopupGUI& popups) -> PopupController& { return popups.ShowStatsPopup(); });
 }

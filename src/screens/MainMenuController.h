@@ -1,20 +1,38 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "frame/VareBehavior.h"
 
+class PopupController;
+
 // The menu scene's controller: the seat switch over players_number, the strength switch over
-// bot_level and the start of a match.
-// The switch's on position means four seats, off three.
+// bot_level, the start of a match, the
+// settings, rules, statistics and profile controls, the logo by language, and the interstitial
+// after a finished match or every third interrupted one. The switch's on position means four
+// seats, off three.
 class MainMenuController : public VareBehavior {
 public:
     tessel::Ref<tessel::Animator> switcherAnimator;
     // The strength switch beside it: the knob left for easy bots, in the middle for normal, right
     // for hard.
     tessel::Ref<tessel::Animator> levelAnimator;
+    tessel::Ref<tessel::Image> logoImage;
+    // The logo for every language but Russian; may be empty until the art exists.
+    std::shared_ptr<tessel::Sprite> logoEn;
+    // The logo drawn as text while there is no art: the label and its text for every language but
+    // Russian (in Russian the label keeps the scene's own text).
+    tessel::Ref<tessel::Text> logoText;
+    std::string logoTextEn;
 
-    // Shows the switch for the stored number of seats.
+    // The set-up: the switch for the stored choice, the logo, the interstitial when one is due,
+    // and TestDelay 0.5 s later.
     void Start() override;
     // false: shows the stored choice ("SwitcherOff" for 3, else "SwitcherOn") and stops there.
     // true: turns the switch over and stores the other choice (3 becomes 4, anything else 3).
@@ -26,10 +44,30 @@ public:
     void setLevelState(bool doSwitch);
     // The strength control.
     void ToggleBotLevel();
-    // The start control: opens "Game" through the scene loader and its loading screen. Only the first
-    // press counts; the menu is on its way out after it.
+    // The start control: opens "Game" through the scene loader and its loading screen.
     void StartGame();
+    // The records check of the profile.
+    void TestDelay();
+    // The settings, rules and statistics controls: open their window over the menu.
+    void OpenSettings();
+    void OpenRules();
+    void OpenStats();
+    // The profile control: opens "Profile" through the scene loader.
+    void OpenProfile();
+
+    // Whether an interstitial is due at the menu (a finished match, or a flagged interruption at a
+    // count of interrupted matches above 0 that divides by 3); when so, clears both flags.
+    static bool TakeMenuInterstitial();
+    // Whether a scene load has been asked for; the menu is on its way out.
+    bool leaving() const { return leaving_; }
 
 private:
-    bool starting_ = false;
+    // Loads a scene once; the menu is on its way out after the first.
+    void LoadOnce(const std::string& scene);
+    // Opens a window unless one the menu opened is still up (showing or hiding).
+    template <typename Open>
+    void OpenWindow(Open open);
+
+    bool leaving_ = false;
+    tessel::Ref<PopupController> window_;
 };

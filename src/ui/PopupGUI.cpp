@@ -48,6 +48,9 @@ StatsWindow& PopupGUI::ShowStatsPopup() {
 }
 
 void PopupGUI::ShowAchievment(const std::string& text, std::int32_t score) {
+    if (!achievmentText || !achievmentScore || !achievmentBlock) {
+        return;  // a scene without the banner
+    }
     achievmentText->text = text;
     achievmentScore->text = std::to_string(score);
     achievmentBlock->Play("AchievementAni");

@@ -37,7 +37,7 @@ public:
     PopupController& ShowGameOverPopup();
     PopupController& ShowExitConfirmationPopup();
     StatsWindow& ShowStatsPopup();
-    // Fills the banner's labels and plays its "AchievementAni" state.
+    // Fills the banner's labels and plays its "AchievementAni" state; nothing without a banner.
     void ShowAchievment(const std::string& text, std::int32_t score);
     tessel::Ref<tessel::Transform> getContainer() const { return container; }
 

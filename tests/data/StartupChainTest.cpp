@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,16 @@ protected:
 TEST_F(StartupChainTest, ImportRunsBeforeTheStoresOpenAndTheChainEndsInTheMenu) {
     data_test::WriteFile(dataFolder + "/data.db", "");
     {
-        // An earlier installation's database, at an older version and with a row of the round log.
+        // An earlier installation's database, at an older version and with a row of the round log,
+        // recent enough that the menu's records check keeps it.
         tessel::SQLiteConnection earlier(dataFolder + "/data.db", tessel::SQLiteOpenMode::ReadWrite);
         earlier.Execute("CREATE TABLE _db_info ( name TEXT, number INTEGER, text TEXT )");
         earlier.Execute("INSERT INTO _db_info VALUES ('db_version', 0, NULL)");
         earlier.Execute(
-            "CREATE TABLE achievements_log (id INTEGER PRIMARY KEY, game_id INTEGER, prize INTEGER)");
-        earlier.Execute("INSERT INTO achievements_log VALUES (4, 2, 150)");
+            "CREATE TABLE achievements_log (id INTEGER PRIMARY KEY, game_id INTEGER, prize INTEGER, date "
+            "INTEGER)");
+        earlier.Execute("INSERT INTO achievements_log VALUES (4, 2, 150, " +
+                        std::to_string(static_cast<long long>(std::time(nullptr))) + ")");
         earlier.Execute(
             "CREATE TABLE Variables ( id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, number INTEGER, text "
             "TEXT )");

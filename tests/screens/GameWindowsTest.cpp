@@ -271,14 +271,18 @@ TEST_F(GameWindowsTest, TheExitWindowRestartsLeavesOrChangesNothing) {
     EXPECT_EQ(loads, std::vector<std::string>{"Game"});
 
     // Leave, twice: one interrupted match, flagged for the menu, the saved match kept to resume.
+    // The flag is left for the menu, which at a third interrupted match takes it for an advert.
     save();
     ASSERT_NE(open(), nullptr);
     CountLoads();
     ChooseTwiceInAFrame(&ExitConfirmationController::OnExit, &ExitConfirmationController::OnExit);
+    EXPECT_TRUE(G::O->PlayerData->checkInterrupted);
+    log->Clear();
     RunSeconds(0.5);
     EXPECT_EQ(loads, std::vector<std::string>{"Menu"});
     EXPECT_EQ(Variable("interrupted_games"), 3);
-    EXPECT_TRUE(G::O->PlayerData->checkInterrupted);
+    EXPECT_TRUE(log->Contains("INTERSTITIAL REQUESTED"));
+    EXPECT_FALSE(G::O->PlayerData->checkInterrupted);
     for (const auto& [name, value] : saved) {
         if (name != "interrupted_games") {
             EXPECT_EQ(Variable(name), value) << name;

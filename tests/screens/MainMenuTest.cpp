@@ -4,12 +4,23 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "profile/PlayerData.h"
 #include "screens/AppFixture.h"
 #include "screens/MainMenuController.h"
 
 namespace {
 
-class MainMenuTest : public screens_test::AppFixture {};
+class MainMenuTest : public screens_test::AppFixture {
+protected:
+    // Opens the menu again, as a window's menu control does, and lets its set-up run; whether it
+    // asked for an interstitial.
+    bool Reopen() {
+        log->Clear();
+        tessel::SceneManager::LoadScene("Menu");
+        RunSeconds(0.2);
+        return log->Contains("INTERSTITIAL REQUESTED");
+    }
+};
 
 TEST_F(MainMenuTest, TheSeatSwitchShowsAndTogglesTheStoredChoice) {
     StartToMenu();
@@ -76,6 +87,50 @@ TEST_F(MainMenuTest, AStoredSeatCountOtherThanThreeShowsFourAndTheFirstToggleMak
     menu->TogglePlayerNumber();
     EXPECT_EQ(menu->switcherAnimator->GetCurrentStateName(), "SwitcherTurnOff");
     EXPECT_EQ(Variable("players_number"), 3);
+}
+
+TEST_F(MainMenuTest, AnInterstitialFollowsAFinishedMatchOrEveryThirdInterruptedOne) {
+    StartToMenu();
+    struct Case {
+        bool finished;     // showAdsInMenu
+        bool interrupted;  // checkInterrupted
+        int interruptedGames;
+        bool advert;
+    };
+    const Case cases[] = {{true, false, 0, true},   {false, true, 3, true},  {false, true, 6, true},
+                          {true, true, 4, true},    {false, true, 4, false}, {false, true, 0, false},
+                          {false, false, 3, false}, {false, false, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "finished " << c.finished << " interrupted " << c.interrupted
+                                        << " count " << c.interruptedGames);
+        PlayerData& profile = *G::O->PlayerData;
+        profile.showAdsInMenu = c.finished;
+        profile.checkInterrupted = c.interrupted;
+        Metrics().SetVariable("interrupted_games", c.interruptedGames);
+        EXPECT_EQ(Reopen(), c.advert);
+        // An advert takes both flags; without one they stay for the next menu.
+        EXPECT_EQ(profile.showAdsInMenu, c.advert ? false : c.finished);
+        EXPECT_EQ(profile.checkInterrupted, c.advert ? false : c.interrupted);
+        // The menu again without a new match: no second advert.
+        if (c.advert) {
+            EXPECT_FALSE(Reopen());
+        }
+    }
+}
+
+TEST_F(MainMenuTest, StartPressedTwiceWhileTheGameLoadsLoadsItOnce) {
+    StartToMenu();
+    int gameLoads = 0;
+    const auto listener = tessel::SceneManager::sceneLoaded().AddListener(
+        [&](tessel::Scene& scene, tessel::LoadSceneMode) { gameLoads += scene.name() == "Game" ? 1 : 0; });
+    auto* menu = tessel::Object::FindObjectOfType<MainMenuController>();
+    menu->StartGame();
+    menu->StartGame();
+    menu->OpenProfile();
+    RunSeconds(3);
+    tessel::SceneManager::sceneLoaded().RemoveListener(listener);
+    EXPECT_EQ(gameLoads, 1);
+    EXPECT_EQ(ActiveScene(), "Game");
 }
 
 }  // namespace
