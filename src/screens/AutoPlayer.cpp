@@ -105,11 +105,20 @@ bool AutoPlayer::TapWhenDue() {
         return true;
     }
     Object* object = Object::Find(tapTarget_);
+    // A repeated press whose first one counted finds nothing left to press.
+    if (object == nullptr && (tapTarget_ == "Close" || (retryingMenu_ && tapTarget_ == "PlayButton"))) {
+        tapTarget_.clear();
+        retryingMenu_ = false;
+        return true;
+    }
     if (object == nullptr) {
         Fail("no control '" + tapTarget_ + "' to press");
         return true;
     }
     tapTarget_.clear();
+    if (object->name == "PlayButton") {
+        retryingMenu_ = false;
+    }
     pointer_.Tap(PointerScript::ScreenCentre(Rect(*object)));
     return true;
 }
@@ -122,11 +131,21 @@ bool AutoPlayer::LookAtAdvert() {
     if (card == nullptr) {
         return false;
     }
-    // An advert covers the screen until it is closed, as a player closes it.
-    if (closedAdvert_.get() != card) {
+    // An advert covers the screen until it is closed, as a player closes it. A press that nothing
+    // took (no event system while the scenes change) is made again a second later.
+    const double now = tessel::Time::unscaledTimeAsDouble();
+    if (closedAdvert_.get() != card || now >= closeRetryAt_) {
         closedAdvert_ = card;
+        closeRetryAt_ = now + 1.0;
         Progress();
         TapOn("Close");
+        // A press on the menu that the card may have taken is made again; the menu ignores it
+        // when the first one counted.
+        if (MainMenuController* menu = Object::FindObjectOfType<MainMenuController>();
+            menu != nullptr && !menu->leaving()) {
+            pressedMenu_ = nullptr;
+            retryingMenu_ = true;
+        }
     }
     return true;
 }
@@ -141,6 +160,10 @@ void AutoPlayer::LookAtMenu() {
         return;
     }
     pressedMenu_ = menu;
+    if (menu->leaving()) {
+        retryingMenu_ = false;
+        return;
+    }
     Progress();
     if (!seatLevels.empty() && G::O && G::O->Metrics) {
         G::O->Metrics->SetVariable("players_number", static_cast<int32_t>(seatLevels.size()));

@@ -91,6 +91,8 @@ private:
     tessel::Ref<GameManager> table_;
     tessel::Ref<tessel::HouseAdsScreen> adverts_;
     tessel::Ref<tessel::Object> closedAdvert_;
+    double closeRetryAt_ = 0.0;
+    bool retryingMenu_ = false;  // the next press on the menu repeats one an advert may have taken
     tessel::Ref<MainMenuController> pressedMenu_;
     tessel::Ref<RoundOverController> continuedRound_;
     tessel::Ref<GameOverController> endedMatch_;

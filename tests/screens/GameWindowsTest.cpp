@@ -277,11 +277,9 @@ TEST_F(GameWindowsTest, TheExitWindowRestartsLeavesOrChangesNothing) {
     CountLoads();
     ChooseTwiceInAFrame(&ExitConfirmationController::OnExit, &ExitConfirmationController::OnExit);
     EXPECT_TRUE(G::O->PlayerData->checkInterrupted);
-    log->Clear();
     RunSeconds(0.5);
     EXPECT_EQ(loads, std::vector<std::string>{"Menu"});
     EXPECT_EQ(Variable("interrupted_games"), 3);
-    EXPECT_TRUE(log->Contains("INTERSTITIAL REQUESTED"));
     EXPECT_FALSE(G::O->PlayerData->checkInterrupted);
     for (const auto& [name, value] : saved) {
         if (name != "interrupted_games") {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/AdsAgent.h"
+#include "engine/ads/FakeAdsSdk.h"
 #include "engine/anim/Animator.h"
 #include "profile/PlayerData.h"
 #include "screens/AppFixture.h"
@@ -15,11 +18,24 @@ protected:
     // Opens the menu again, as a window's menu control does, and lets its set-up run; whether it
     // asked for an interstitial.
     bool Reopen() {
-        log->Clear();
+        if (!ads) {
+            // The agent's service replaced by one that only records what it is asked.
+            ads = std::make_shared<tessel::FakeAdsSdk>();
+            G::O->AdsAgent->sdk = ads;
+        }
+        const std::size_t before = Shows();
         tessel::SceneManager::LoadScene("Menu");
         RunSeconds(0.2);
-        return log->Contains("INTERSTITIAL REQUESTED");
+        return Shows() > before;
     }
+    std::size_t Shows() const {
+        std::size_t n = 0;
+        for (const std::string& call : ads->calls()) {
+            n += call.rfind("Show ", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+    std::shared_ptr<tessel::FakeAdsSdk> ads;
 };
 
 TEST_F(MainMenuTest, TheSeatSwitchShowsAndTogglesTheStoredChoice) {
