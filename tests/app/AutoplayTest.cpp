@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <numeric>
 #include <regex>
@@ -291,12 +292,15 @@ private:
 class AutoplayTest : public ::testing::Test {
 protected:
     // Each run in a data folder of its own, so every run starts from a fresh player.
-    CardrowRun Autoplay(std::vector<std::string> extra, unsigned timeoutSeconds = 120) {
+    std::vector<std::string> AutoplayArgs(const std::vector<std::string>& extra) {
         std::string data = temp.path() + "/data" + std::to_string(++runs);
         std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", data};
         args.insert(args.end(), extra.begin(), extra.end());
         lastData = data;
-        return RunCardrow(args, {}, timeoutSeconds);
+        return args;
+    }
+    CardrowRun Autoplay(const std::vector<std::string>& extra, unsigned timeoutSeconds = 120) {
+        return RunCardrow(AutoplayArgs(extra), {}, timeoutSeconds);
     }
 
     static std::vector<Match> Matches(const CardrowRun& run) {
@@ -313,9 +317,13 @@ protected:
 };
 
 TEST_F(AutoplayTest, TwentyMatchesEndInTheirLinesAndASummaryTheSameOnEveryRun) {
-    // Few frames a second keep the run short; the frame rate changes no outcome (below).
-    const std::vector<std::string> args = {"--matches", "20", "--seed", "7", "--fps", "3"};
+    // Few frames a second keep the run short; the frame rate changes no outcome (below). The same
+    // command runs twice side by side, each in a data folder of its own.
+    const std::vector<std::string> args = {"--matches", "20", "--seed", "7", "--fps", "2"};
+    auto again = std::async(std::launch::async,
+                            [secondArgs = AutoplayArgs(args)] { return RunCardrow(secondArgs, {}, 120); });
     CardrowRun first = Autoplay(args);
+    CardrowRun second = again.get();
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     const std::vector<Match> matches = Matches(first);
     ASSERT_EQ(matches.size(), 20u) << first.output;
@@ -358,7 +366,6 @@ TEST_F(AutoplayTest, TwentyMatchesEndInTheirLinesAndASummaryTheSameOnEveryRun) {
     // The summary comes after the last match line.
     EXPECT_EQ(Lines(first.output).back(), expected.back());
 
-    CardrowRun second = Autoplay(args);
     ASSERT_EQ(second.exitCode, 0) << second.errors;
     EXPECT_EQ(second.output, first.output);
 }
