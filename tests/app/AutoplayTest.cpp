@@ -371,14 +371,18 @@ TEST_F(AutoplayTest, TwentyMatchesEndInTheirLinesAndASummaryTheSameOnEveryRun) {
 }
 
 TEST_F(AutoplayTest, EveryTracedMoveIsOneTheRulesAllowAtAnyFrameRate) {
-    CardrowRun slow = Autoplay({"--matches", "3", "--seed", "11", "--trace", "--fps", "3"});
+    // The same moves and results at ten times the frame rate, run side by side.
+    auto faster =
+        std::async(std::launch::async,
+                   [fastArgs = AutoplayArgs({"--matches", "3", "--seed", "11", "--trace", "--fps", "20"})] {
+                       return RunCardrow(fastArgs, {}, 120);
+                   });
+    CardrowRun slow = Autoplay({"--matches", "3", "--seed", "11", "--trace", "--fps", "2"});
+    CardrowRun fast = faster.get();
     ASSERT_EQ(slow.exitCode, 0) << slow.errors;
     const std::vector<Match> matches = Matches(slow);
     ASSERT_EQ(matches.size(), 3u) << slow.output;
     TraceChecker(matches).Check(Lines(slow.output));
-
-    // The same moves and results at ten times the frame rate.
-    CardrowRun fast = Autoplay({"--matches", "3", "--seed", "11", "--trace", "--fps", "30"});
     ASSERT_EQ(fast.exitCode, 0) << fast.errors;
     EXPECT_EQ(fast.output, slow.output);
 }
