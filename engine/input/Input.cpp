@@ -49,14 +49,42 @@ bool Input::anyKeyDown() {
     return !current().empty();
 }
 
+std::string& Input::queuedText() {
+    static std::string text;
+    return text;
+}
+
+std::string& Input::currentText() {
+    static std::string text;
+    return text;
+}
+
+void Input::InjectText(const std::string& utf8) {
+    queuedText() += utf8;
+}
+
+const std::string& Input::inputString() {
+    return currentText();
+}
+
+std::string Input::TakeInputString() {
+    std::string text;
+    text.swap(currentText());
+    return text;
+}
+
 void Input::BeginFrame() {
     current().swap(queued());
     queued().clear();
+    currentText().swap(queuedText());
+    queuedText().clear();
 }
 
 void Input::Reset() {
     queued().clear();
     current().clear();
+    queuedText().clear();
+    currentText().clear();
 }
 
 }  // namespace tessel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/input/KeyCode.h"
@@ -25,6 +26,14 @@ public:
     // Any press this frame, taken or not.
     static bool anyKeyDown();
 
+    // Typed text (UTF-8) arrived, as the platform's text input composes it (layouts, Shift, dead
+    // keys): the window's text events, or a test.
+    static void InjectText(const std::string& utf8);
+    // The text typed before this frame, in order; empty when none or once taken.
+    static const std::string& inputString();
+    // As inputString, and taken: later readers this frame see none.
+    static std::string TakeInputString();
+
     // The engine calls this at the start of every frame.
     static void BeginFrame();
     // Drops every queued and current press.
@@ -39,6 +48,8 @@ private:
     static Press* Find(KeyCode key);
     static std::vector<Press>& queued();
     static std::vector<Press>& current();
+    static std::string& queuedText();
+    static std::string& currentText();
 };
 
 }  // namespace tessel

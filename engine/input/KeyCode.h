@@ -15,6 +15,10 @@ enum class KeyCode {
     Escape,
     F11,
     F12,
+    Backspace,
+    Delete,
+    Home,
+    End,
 };
 
 }  // namespace tessel

@@ -77,6 +77,19 @@ void SdlEventPump::HandleKey(const SDL_Event& event, Report& report) {
         case SDLK_SPACE:
             key = repeat ? KeyCode::None : KeyCode::Space;
             break;
+        // Editing keys repeat while held, as in any text field.
+        case SDLK_BACKSPACE:
+            key = KeyCode::Backspace;
+            break;
+        case SDLK_DELETE:
+            key = KeyCode::Delete;
+            break;
+        case SDLK_HOME:
+            key = KeyCode::Home;
+            break;
+        case SDLK_END:
+            key = KeyCode::End;
+            break;
         case SDLK_ESCAPE:
             key = repeat ? KeyCode::None : KeyCode::Escape;
             break;
@@ -93,6 +106,9 @@ void SdlEventPump::Handle(const SDL_Event& event, Report& report) {
             break;
         case SDL_KEYDOWN:
             HandleKey(event, report);
+            break;
+        case SDL_TEXTINPUT:
+            Input::InjectText(event.text.text);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.windowID != window_.windowId()) {

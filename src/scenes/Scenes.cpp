@@ -18,4 +18,6 @@ void RegisterScenes() {
     tessel::SceneManager::RegisterScene("LoadingScene", BuildLoadingScene);
     tessel::SceneManager::RegisterScene("Menu", BuildMenuScene);
     tessel::SceneManager::RegisterScene("Game", BuildGameScene);
+    tessel::SceneManager::RegisterScene("Profile", BuildProfileScene);
+    tessel::SceneManager::RegisterScene("Reset", BuildResetScene);
 }

@@ -16,3 +16,7 @@ void BuildLoadingScene(tessel::Scene& scene);
 void BuildMenuScene(tessel::Scene& scene);
 // The card table.
 void BuildGameScene(tessel::Scene& scene);
+// The player's name, level and totals, the name's change and the progress reset.
+void BuildProfileScene(tessel::Scene& scene);
+// Puts the player's progress back (Adonis) and returns to "Profile".
+void BuildResetScene(tessel::Scene& scene);
