@@ -137,7 +137,7 @@ tessel::Prefab MakeExitConfirmationWindow() {
 
 void MakeAchievementBanner(Object& root, PopupGUI& popups) {
     Object& banner = Object::CreateUI("Achievement", &root.transform());
-    Controls::Rect(banner).Place({0.5f, 0.5f}, {760, 150}, {0, 380});
+    Controls::Rect(banner).Place({0.5f, 0.5f}, {760, 150}, {0, 420});  // clear of the round-over window
     auto& group = banner.AddComponent<tessel::CanvasGroup>();
     group.blocksRaycasts = false;
     group.alpha = 0.0f;

@@ -329,8 +329,8 @@ tessel::Prefab MakeRulesWindow() {
                 textRect.anchorMin = {0.0f, 1.0f};
                 textRect.anchorMax = {1.0f, 1.0f};
                 textRect.pivot = {0.5f, 1.0f};
-                textRect.sizeDelta = {-20, 6000};
-                textRect.anchoredPosition = {0, 0};
+                textRect.sizeDelta = {-40, 6000};  // clear of the bar
+                textRect.anchoredPosition = {-20, 0};
                 auto& text = textObject.AddComponent<tessel::Text>();
                 text.fontSize = 34;
                 text.lineSpacing = 1.1f;

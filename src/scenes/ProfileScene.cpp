@@ -46,16 +46,17 @@ void BuildProfileScene(tessel::Scene&) {
                      target, &ProfileScreen::BackToMenu);
 
     // The name: caption, field, save control, and the line that answers.
-    Controls::Label(root.transform(), "NameCaption", "Name", 44, {260, 96}, {-620, 250}, "player_name")
+    Controls::Label(root.transform(), "NameCaption", "Name", 44, {260, 96}, {-660, 250}, "player_name")
         .alignment = tessel::TextAnchor::MiddleRight;
-    Object& field = Controls::Panel(root.transform(), "NameField", {760, 100}, {-80, 250}, 3);
+    Object& field = Controls::Panel(root.transform(), "NameField", {760, 100}, {-120, 250}, 3);
     tessel::Text& fieldText = Controls::Label(field.transform(), "Text", "", 46, {720, 96}, {0, 0});
     fieldText.alignment = tessel::TextAnchor::MiddleLeft;
     fieldText.horizontalOverflow = tessel::HorizontalWrapMode::Overflow;
     auto& nameField = field.AddComponent<TextField>();
     nameField.label = fieldText;
-    nameField.characterLimit = 40;
-    Controls::Button(root.transform(), "SaveNameButton", "Save", "save", {260, 100}, {480, 250},
+    // Typing goes a little past the longest name, so that the refusal can tell why.
+    nameField.characterLimit = 24;
+    Controls::Button(root.transform(), "SaveNameButton", "Save", "save", {340, 100}, {470, 250},
                      Controls::kGold, target, &ProfileScreen::SaveName);
     screen.nameField = nameField;
     screen.message = Controls::Label(root.transform(), "Message", "", 36, {1400, 60}, {0, 160});

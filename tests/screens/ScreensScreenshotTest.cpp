@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/Font.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/TextureFile.h"
+#include "engine/ui/Text.h"
+#include "game/GameManager.h"
+#include "screens/AppFixture.h"
+#include "screens/AutoPlayer.h"
+#include "screens/GameOverController.h"
+#include "screens/MainMenuController.h"
+#include "screens/ProfileScreen.h"
+#include "screens/RoundOverController.h"
+#include "ui/PopupController.h"
+#include "ui/TextScroll.h"
+
+namespace screens_test {
+namespace {
+
+using tessel::Object;
+using tessel::SystemLanguage;
+
+struct ShotCase {
+    const char* name;
+    SystemLanguage language;
+};
+
+void PrintTo(const ShotCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The menu, the rules window, the profile and the table's end-of-round and end-of-match windows
+// drawn offscreen as a player sees them, in each language: every label fits its box, and the
+// picture is written to CARDROW_SCREENSHOT_DIR when that is set.
+class ScreensScreenshotTest : public AppFixture, public testing::WithParamInterface<ShotCase> {
+protected:
+    // Labels under root whose text, laid out in their box, runs out of it.
+    std::vector<std::string> Overflowing(Object& root) {
+        std::vector<std::string> out;
+        for (tessel::Text* text : root.GetComponentsInChildren<tessel::Text>()) {
+            const std::string plain = text->PlainText();
+            if (plain.empty() || !text->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            const tessel::Vector2 box = text->rectTransform().size();
+            tessel::TextLayout::Settings settings;
+            settings.boxSize = box;
+            settings.pixelSize = text->fontSize;
+            settings.lineSpacing = text->lineSpacing;
+            settings.wrap = text->horizontalOverflow == tessel::HorizontalWrapMode::Wrap
+                                ? tessel::TextLayout::Wrap::Words
+                                : tessel::TextLayout::Wrap::None;
+            const auto style = text->fontStyle == tessel::FontStyle::Bold ? tessel::Font::Style::Bold
+                                                                          : tessel::Font::Style::Regular;
+            for (const auto& piece : tessel::TextLayout::Build(
+                     *font, {tessel::TextLayout::Span{plain, style, {}, nullptr}}, settings)) {
+                if (piece.position.x < -0.5f || piece.position.x + piece.size.x > box.x + 0.5f ||
+                    piece.position.y < -0.5f || piece.position.y + piece.size.y > box.y + 0.5f) {
+                    out.push_back(text->gameObject().name + ": " + plain);
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    void Shoot(const std::string& name) {
+        renderer.SetFont(font);
+        canvases.DrawFrame({1920, 1080});
+        tessel::Texture2D frame = renderer.ReadPixels();
+        renderer.EndFrame();
+        if (const char* folder = std::getenv("CARDROW_SCREENSHOT_DIR")) {
+            std::string error;
+            const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+            EXPECT_TRUE(tessel::TextureFile::SavePng(frame, path, &error)) << error;
+        }
+    }
+
+    template <typename Done>
+    bool AutoplayUntil(Done done, double seconds = 600) {
+        auto player = std::make_unique<AutoPlayer>(1000);
+        engine->SetInputHook([&] { player->BeforeFrame(); });
+        bool reached = RunUntil(done, seconds);
+        engine->SetInputHook(nullptr);
+        return reached;
+    }
+
+    std::string Named(const std::string& what) const { return what + "-" + GetParam().name; }
+
+    std::shared_ptr<tessel::Font> font = tessel::Font::Find();
+    tessel::SoftwareRenderer renderer{{1920, 1080}};
+    tessel::CanvasRenderer canvases{renderer};
+};
+
+TEST_P(ScreensScreenshotTest, MenuRulesProfileAndTheTableWindowsLookFinished) {
+    LocalizationManager::SetDeviceLanguageOverride(GetParam().language);
+    StartToMenu();
+    RunSeconds(0.6);
+    auto* menu = Object::FindObjectOfType<MainMenuController>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->logoText->text, GetParam().language == SystemLanguage::Russian ? "Кардроу" : "Cardrow");
+    EXPECT_EQ(Overflowing(menu->gameObject()), std::vector<std::string>{});
+    Shoot(Named("menu"));
+
+    // The rules: the text runs in its view, and a scroll to the end brings its last line in.
+    menu->OpenRules();
+    RunSeconds(1.2);
+    auto* scroll = Object::FindObjectOfType<TextScroll>();
+    ASSERT_NE(scroll, nullptr);
+    Shoot(Named("rules"));  // the first drawing lays the text out
+    ASSERT_GT(scroll->text->laidOutHeight, 0.0f);
+    const float view = static_cast<tessel::RectTransform&>(scroll->transform()).rect().height;
+    EXPECT_FLOAT_EQ(scroll->Range(), std::max(0.0f, scroll->text->laidOutHeight - view));
+    scroll->ScrollBy(100000);
+    RunSeconds(0.05);
+    EXPECT_FLOAT_EQ(scroll->offset, scroll->Range());
+    Shoot(Named("rules-end"));
+    scroll->ScrollBy(-100000);
+    EXPECT_FLOAT_EQ(scroll->offset, 0.0f);
+    Object::FindObjectOfType<PopupController>()->Hide();
+    RunSeconds(1.2);
+
+    // The profile, then a refused name.
+    menu->OpenProfile();
+    ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Profile"; }, 5.0));
+    ASSERT_TRUE(
+        RunUntil([] { return tessel::SceneManager::GetSceneByName("LoadingScene") == nullptr; }, 5.0));
+    auto* profile = Object::FindObjectOfType<ProfileScreen>();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(Overflowing(profile->gameObject()), std::vector<std::string>{});
+    Shoot(Named("profile"));
+    profile->nameField->SetText("Очень длинное имя игрока");
+    profile->nameField->Focus(true);
+    profile->SaveName();
+    RunSeconds(0.1);
+    EXPECT_EQ(Overflowing(profile->gameObject()), std::vector<std::string>{});
+    Shoot(Named("profile-refused"));
+    profile->AskReset();
+    RunSeconds(0.1);
+    EXPECT_EQ(Overflowing(profile->gameObject()), std::vector<std::string>{});
+    Shoot(Named("profile-reset"));
+    profile->BackToMenu();
+    ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Menu"; }, 5.0));
+
+    // A round's end, then a match's end: a saved match whose first fee leaves every seat below 0.
+    ASSERT_TRUE(AutoplayUntil([] { return Object::FindObjectOfType<RoundOverController>() != nullptr; }));
+    RunSeconds(0.6);
+    auto* round = Object::FindObjectOfType<RoundOverController>();
+    EXPECT_EQ(Overflowing(round->gameObject()), std::vector<std::string>{});
+    Shoot(Named("round-over"));
+    Metrics().SetVariable("players_number", 4);
+    Metrics().SetVariable("save_last_bot_id", 1);
+    for (int seat = 1; seat <= 4; ++seat) {
+        Metrics().SetVariable("save_p" + std::to_string(seat) + "_points", 40);
+    }
+    tessel::SceneManager::LoadScene("Game");
+    ASSERT_TRUE(AutoplayUntil([] { return Object::FindObjectOfType<GameOverController>() != nullptr; }));
+    RunSeconds(1.0);
+    auto* over = Object::FindObjectOfType<GameOverController>();
+    EXPECT_EQ(Overflowing(over->gameObject()), std::vector<std::string>{});
+    Shoot(Named("game-over"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensScreenshotTest,
+                         testing::Values(ShotCase{"en", SystemLanguage::English},
+                                         ShotCase{"ru", SystemLanguage::Russian}),
+                         [](const testing::TestParamInfo<ShotCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace screens_test
