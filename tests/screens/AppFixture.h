@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,20 @@
 #include "support/TempFolder.h"
 
 namespace screens_test {
+
+// Runs a call once, inside a frame's updates, where a control's delayed action runs. Outside a
+// frame a scene load takes effect at once and would destroy what the call is still using.
+class InFrame : public tessel::Behaviour {
+public:
+    std::function<void()> call;
+    void Update() override {
+        if (call) {
+            auto once = std::move(call);
+            call = nullptr;
+            once();
+        }
+    }
+};
 
 // The whole application headless, as main() starts it: the game's scenes, the shipped databases of
 // the build, a fresh data folder, and a pointer driven like a mouse between frames.
@@ -73,6 +88,12 @@ protected:
     }
     void RunSeconds(double seconds) {
         RunUntil([] { return false; }, seconds);
+    }
+
+    // Runs the call inside the next frame, then lets that frame end.
+    void InNextFrame(std::function<void()> call) {
+        tessel::Object::Create("InFrame").AddComponent<InFrame>().call = std::move(call);
+        engine->Step();
     }
 
     // A tap on the centre of the named object's rectangle, played out.

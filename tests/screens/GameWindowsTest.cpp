@@ -22,19 +22,6 @@ namespace {
 
 using tessel::Object;
 
-// Runs a call once, inside the next frame's updates, where a control's delayed action runs.
-class InFrame : public tessel::Behaviour {
-public:
-    std::function<void()> call;
-    void Update() override {
-        if (call) {
-            auto once = std::move(call);
-            call = nullptr;
-            once();
-        }
-    }
-};
-
 // The whole application from the menu, played by the autoplay until the table reaches the moment
 // a test looks at; then the test's own pointer takes over.
 class GameWindowsTest : public screens_test::AppFixture {
@@ -94,11 +81,10 @@ protected:
         Window* window = Object::FindObjectOfType<Window>();
         ASSERT_NE(window, nullptr);
         tessel::Ref<Window> target = window;
-        Object::Create("Chooser").AddComponent<InFrame>().call = [target, first, second] {
+        InNextFrame([target, first, second] {
             (target.get()->*first)();
             (target.get()->*second)();
-        };
-        engine->Step();
+        });
     }
 
     std::vector<std::string> loads;

@@ -139,10 +139,13 @@ TEST_F(MainMenuTest, StartPressedTwiceWhileTheGameLoadsLoadsItOnce) {
     int gameLoads = 0;
     const auto listener = tessel::SceneManager::sceneLoaded().AddListener(
         [&](tessel::Scene& scene, tessel::LoadSceneMode) { gameLoads += scene.name() == "Game" ? 1 : 0; });
-    auto* menu = tessel::Object::FindObjectOfType<MainMenuController>();
-    menu->StartGame();
-    menu->StartGame();
-    menu->OpenProfile();
+    tessel::Ref<MainMenuController> menu = tessel::Object::FindObjectOfType<MainMenuController>();
+    // Presses whose actions fall due in the same frame.
+    InNextFrame([menu] {
+        menu->StartGame();
+        menu->StartGame();
+        menu->OpenProfile();
+    });
     RunSeconds(3);
     tessel::SceneManager::sceneLoaded().RemoveListener(listener);
     EXPECT_EQ(gameLoads, 1);
