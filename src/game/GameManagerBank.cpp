@@ -1,5 +1,6 @@
 // The money: fees, penalties and payouts with their coins, the end of a round and of the match.
 #include <algorithm>
+#include <optional>
 
 #include "data/DataManager.h"
 #include "data/MetricsTypes/achievements_log.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/sqlite/SQLiteTransaction.h"
 #include "frame/G.h"
 #include "frame/Global.h"
 #include "frame/UNIXTime.h"
@@ -129,12 +131,15 @@ void GameManager::GameEnded() {
 }
 
 tessel::Routine GameManager::InitVarsBetweenRounds() {
-    // 1. Save the match, clear the table.
+    // 1. Save the match, clear the table. The balances go together: a stop between two of them
+    // would resume the match with money no payout left.
     if (DataManager* metrics = Metrics()) {
+        tessel::SQLiteTransaction save(metrics->Database());
         for (int32_t seat = 1; seat <= totalPlayersInGame; ++seat) {
             metrics->SetVariable("save_p" + std::to_string(seat) + "_points",
                                  playerBanks[static_cast<std::size_t>(seat - 1)]);
         }
+        save.Commit();
     }
     whatPlayerIsMakingTurn = 0;
     requiredTurnSuit = TableModel::kFirstSuit;
@@ -155,16 +160,31 @@ void GameManager::CheckForEndGame() {
     // 1. Any negative balance ends the match.
     const bool isFinalRound = Model().IsFinalRound();
     TableTrace::Round(roundNumber, whatPlayerIsMakingTurn, bank);
+    // The round's row, the saved match and, after the last round, the match's result are stored as
+    // one: a stop part way would resume a match whose round is already logged, or lose its result.
+    DataManager* metrics = Metrics();
+    std::optional<tessel::SQLiteTransaction> store;
+    if (metrics != nullptr && metrics->sqlite() != nullptr) {
+        store.emplace(*metrics->sqlite());
+    }
     // 2.
     LogRoundResults(isFinalRound);
-    // 3.
-    DataManager* metrics = Metrics();
+    // 3. A match saved for the first time resumes from the balances it started with, not from the
+    // cleared ones of the match before (a last round clears the saved match below, in the same unit).
     if (metrics != nullptr) {
+        if (!isFinalRound && ReadInt(*metrics, "save_last_bot_id") == 0) {
+            for (int32_t seat = 1; seat <= totalPlayersInGame; ++seat) {
+                metrics->SetVariable("save_p" + std::to_string(seat) + "_points", startMoney);
+            }
+        }
         metrics->SetVariable("save_last_bot_id", botsID);
         metrics->SetVariable("save_bot_level", SeatLevelsSetting(seatLevels));
     }
     // 4. The next round waits for the round-over window.
     if (!isFinalRound) {
+        if (store) {
+            store->Commit();
+        }
         if (PopupGUI* windows = Windows(&PopupGUI::roundOverWindow, "round-over")) {
             windows->ShowRoundOverPopup();
         }
@@ -208,6 +228,9 @@ void GameManager::CheckForEndGame() {
         for (int32_t seat = 1; seat <= 3; ++seat) {
             metrics->SetVariable("save_p" + std::to_string(seat) + "_points", 0);
         }
+    }
+    if (store) {
+        store->Commit();
     }
     // 12.
     tessel::Debug::Log("GAME ENDED");
