@@ -15,6 +15,7 @@
 #include "screens/AutoPlayer.h"
 #include "screens/ExitConfirmationController.h"
 #include "screens/GameOverController.h"
+#include "screens/MainMenuController.h"
 #include "screens/RoundOverController.h"
 #include "ui/PopupGUI.h"
 
@@ -271,6 +272,57 @@ TEST_F(GameWindowsTest, TheExitWindowRestartsLeavesOrChangesNothing) {
         if (name != "interrupted_games") {
             EXPECT_EQ(Variable(name), value) << name;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameWindowsTest, AMatchLeftThroughTheExitWindowResumesWithItsBotsAndBalances) {
+    StartToMenu();
+    // Play to the end of the first round and pay it out: the match is saved.
+    ASSERT_TRUE(AutoplayUntil([] { return Window<RoundOverController>() != nullptr; }));
+    RunSeconds(0.5);
+    Window<RoundOverController>()->OnContinue();
+    RunSeconds(2.0);
+    const int bots = Variable("save_last_bot_id");
+    ASSERT_NE(bots, 0);
+    const int seats = Table().totalPlayersInGame;
+    std::vector<int> saved;
+    std::vector<std::string> names;
+    for (int seat = 1; seat <= seats; ++seat) {
+        saved.push_back(Variable("save_p" + std::to_string(seat) + "_points"));
+        names.push_back(Table().playerNicks[static_cast<std::size_t>(seat - 1)]->text);
+    }
+
+    TapOn("ExitButton");
+    RunSeconds(0.5);
+    ASSERT_NE(Window<ExitConfirmationController>(), nullptr);
+    Window<ExitConfirmationController>()->OnExit();
+    ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Menu"; }, 5.0));
+    RunSeconds(0.6);
+
+    // The table as it is set up, before its first deal takes the fees.
+    std::vector<int> resumed;
+    int resumedBots = 0;
+    const auto listener =
+        tessel::SceneManager::sceneLoaded().AddListener([&](tessel::Scene& scene, tessel::LoadSceneMode) {
+            if (auto* table = Object::FindObjectOfType<GameManager>();
+                scene.name() == "Game" && table != nullptr) {
+                resumed = table->playerBanks;
+                resumedBots = table->botsID;
+            }
+        });
+    Object::FindObjectOfType<MainMenuController>()->StartGame();
+    ASSERT_TRUE(RunUntil([] { return Object::FindObjectOfType<GameManager>() != nullptr; }, 10.0));
+    tessel::SceneManager::sceneLoaded().RemoveListener(listener);
+    EXPECT_EQ(resumedBots, bots);
+    EXPECT_EQ(resumed, saved);
+    for (int seat = 2; seat <= seats; ++seat) {
+        EXPECT_EQ(Table().playerNicks[static_cast<std::size_t>(seat - 1)]->text,
+                  names[static_cast<std::size_t>(seat - 1)])
+            << "seat " << seat;
     }
 }
 

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ads/AdsAgent.h"
+#include "data/MetricsTypes/achievements_log.h"
 #include "engine/ads/FakeAdsSdk.h"
 #include "engine/anim/Animator.h"
 #include "profile/PlayerData.h"
 #include "screens/AppFixture.h"
 #include "screens/MainMenuController.h"
+#include "ui/PopupController.h"
 
 namespace {
 
@@ -150,6 +153,45 @@ TEST_F(MainMenuTest, StartPressedTwiceWhileTheGameLoadsLoadsItOnce) {
     tessel::SceneManager::sceneLoaded().RemoveListener(listener);
     EXPECT_EQ(gameLoads, 1);
     EXPECT_EQ(ActiveScene(), "Game");
+}
+
+TEST_F(MainMenuTest, TheRecordsCheckRunsHalfASecondAfterTheMenuOpens) {
+    StartToMenu();
+    // A round of two days ago: the records check drops it from the round log.
+    auto round = std::make_shared<MetricsTypes::achievements_log>();
+    round->date = static_cast<int32_t>(std::time(nullptr)) - 2 * 86'400;
+    round->prize = 150;
+    Metrics().AddRowData(round);
+    auto rounds = [&] { return Metrics().GetTableData<MetricsTypes::achievements_log>().size(); };
+    ASSERT_EQ(rounds(), 1u);
+    tessel::SceneManager::LoadScene("Menu");
+    RunSeconds(0.4);
+    EXPECT_EQ(rounds(), 1u);
+    RunSeconds(0.2);
+    EXPECT_EQ(rounds(), 0u);
+}
+
+TEST_F(MainMenuTest, AWindowControlPressedAgainWhileItsWindowIsUpOrHidingOpensNoSecond) {
+    StartToMenu();
+    auto* menu = tessel::Object::FindObjectOfType<MainMenuController>();
+    auto windows = [] { return tessel::Object::FindObjectsOfType<PopupController>().size(); };
+    const std::pair<const char*, void (MainMenuController::*)()> controls[] = {
+        {"settings", &MainMenuController::OpenSettings},
+        {"rules", &MainMenuController::OpenRules},
+        {"statistics", &MainMenuController::OpenStats}};
+    for (auto [name, open] : controls) {
+        SCOPED_TRACE(name);
+        (menu->*open)();
+        (menu->*open)();
+        RunSeconds(0.5);
+        EXPECT_EQ(windows(), 1u);
+        tessel::Object::FindObjectOfType<PopupController>()->Hide();
+        RunSeconds(0.3);
+        (menu->*open)();  // while it hides
+        EXPECT_EQ(windows(), 1u);
+        RunSeconds(1.0);
+        EXPECT_EQ(windows(), 0u);
+    }
 }
 
 }  // namespace
