@@ -299,7 +299,7 @@ TEST_F(GameWindowsTest, AMatchLeftThroughTheExitWindowResumesWithItsBotsAndBalan
     TapOn("ExitButton");
     RunSeconds(0.5);
     ASSERT_NE(Window<ExitConfirmationController>(), nullptr);
-    Window<ExitConfirmationController>()->OnExit();
+    InNextFrame([] { Window<ExitConfirmationController>()->OnExit(); });
     ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Menu"; }, 5.0));
     RunSeconds(0.6);
 
