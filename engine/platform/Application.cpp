@@ -195,7 +195,14 @@ std::string Application::dataPath() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        return (executable.parent_path() / "data").string();
+        // The build tree keeps the data beside the binary; an installation in ../share/NAME.
+        const std::filesystem::path beside = executable.parent_path() / "data";
+        const std::filesystem::path installed =
+            executable.parent_path().parent_path() / "share" / identity().name;
+        if (!std::filesystem::is_directory(beside, error) && std::filesystem::is_directory(installed, error)) {
+            return installed.string();
+        }
+        return beside.string();
     }
     return (std::filesystem::current_path(error) / "data").string();
 }

@@ -38,7 +38,8 @@ public:
     static void SetPersistentDataPath(std::string path);
 
     // Read-only folder of installed assets, without a trailing slash; by default the folder "data"
-    // beside the running executable.
+    // beside the running executable, or, where there is none, ../share/NAME from the executable's
+    // folder (an installation under a prefix), NAME being the identity's name.
     static std::string dataPath();
     // An empty path restores the default.
     static void SetDataPath(std::string path);

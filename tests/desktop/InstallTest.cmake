@@ -1,0 +1,61 @@
+# Installs the build into a fresh prefix and starts the installed game from there: it must report
+# its version and find its data under the prefix, not in the build tree.
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DVERSION=... -P InstallTest.cmake
+cmake_minimum_required(VERSION 3.22)
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${errors}")
+endif()
+
+foreach(file bin/cardrow share/cardrow/localization.bytes share/cardrow/Cards/1.png share/cardrow/audio/coin.wav
+             share/applications/cardrow.desktop share/pixmaps/cardrow.png)
+  if(NOT EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+file(READ ${prefix}/share/applications/cardrow.desktop entry)
+foreach(line "[Desktop Entry]" "Type=Application" "Exec=cardrow" "Icon=cardrow" "Categories=Game;CardGame;")
+  string(FIND "${entry}" "${line}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the desktop entry lacks '${line}'")
+  endif()
+endforeach()
+find_program(VALIDATE desktop-file-validate)
+if(VALIDATE)
+  execute_process(COMMAND ${VALIDATE} ${prefix}/share/applications/cardrow.desktop RESULT_VARIABLE code
+                  OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "desktop-file-validate: ${out}")
+  endif()
+endif()
+
+execute_process(COMMAND ${prefix}/bin/cardrow --version RESULT_VARIABLE code OUTPUT_VARIABLE out)
+if(NOT code EQUAL 0 OR NOT out STREQUAL "cardrow ${VERSION}\n")
+  message(FATAL_ERROR "--version printed '${out}' (exit ${code})")
+endif()
+
+# A short headless run: the log names the installed data folder and nothing is missing from it.
+execute_process(COMMAND ${prefix}/bin/cardrow --headless --seconds 3 --data-dir ${WORK_DIR}/player
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 120)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the installed game failed (exit ${code}): ${errors}")
+endif()
+file(READ ${WORK_DIR}/player/cardrow.log log)
+string(FIND "${log}" "OTHER:${prefix}/share/cardrow" at)
+if(at LESS 0)
+  message(FATAL_ERROR "the installed game did not read its data from ${prefix}/share/cardrow:\n${log}")
+endif()
+foreach(missing "Sound left out" "[error]")
+  string(FIND "${log}" "${missing}" at)
+  if(NOT at LESS 0)
+    message(FATAL_ERROR "the installed game logged '${missing}':\n${log}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK_DIR})

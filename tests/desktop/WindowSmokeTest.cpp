@@ -1,0 +1,321 @@
+// The real window on a virtual X display: the game starts, a scripted pointer and the keyboard play
+// a few moves, the game's own screenshot of its window is checked, and the game quits cleanly.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/render/TextureFile.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A program started for the test; killed, whatever happened, when the test lets go of it.
+class Child {
+public:
+    // Starts argv with the extra environment, its output into the files; `keepFd` stays open in it.
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out,
+          const std::string& err, int keepFd = -1) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, STDOUT_FILENO);
+            dup2(e, STDERR_FILENO);
+            int devnull = open("/dev/null", O_RDONLY);
+            dup2(devnull, STDIN_FILENO);
+            for (int fd = 3; fd < 256; ++fd) {
+                if (fd != keepFd) {
+                    close(fd);
+                }
+            }
+            for (const auto& e2 : env) {
+                putenv(const_cast<char*>(e2.c_str()));
+            }
+            std::vector<char*> args;
+            for (const auto& a : argv) {
+                args.push_back(const_cast<char*>(a.c_str()));
+            }
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+    }
+    ~Child() {
+        if (running()) {
+            kill(-pid_, SIGKILL);
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool running() {
+        if (pid_ <= 0 || exited_) {
+            return false;
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return false;
+        }
+        return true;
+    }
+    // The exit code once it has ended within the time; empty when it is still running.
+    std::optional<int> Wait(double seconds) {
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        while (running() && Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return running() ? std::nullopt : std::optional<int>(code_);
+    }
+    void Signal(int signal) {
+        if (running()) {
+            kill(pid_, signal);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int code_ = -1;
+};
+
+// A virtual display on a free number chosen by the server itself (-displayfd).
+class VirtualDisplay {
+public:
+    VirtualDisplay(const std::string& folder, int width, int height) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        server_ = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                                     "-nolisten", "tcp", "-noreset"},
+            std::vector<std::string>{}, folder + "/xvfb.out", folder + "/xvfb.err", fds[1]);
+        close(fds[1]);
+        // A loaded two-core machine may take a while to bring the server up.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < until && number.find('\n') == std::string::npos) {
+            if (poll(&p, 1, 500) > 0) {
+                char buffer[32];
+                const ssize_t n = read(fds[0], buffer, sizeof buffer);
+                if (n <= 0) {
+                    break;
+                }
+                number.append(buffer, static_cast<std::size_t>(n));
+            } else if (!server_->running()) {
+                break;
+            }
+        }
+        close(fds[0]);
+        if (number.find('\n') != std::string::npos) {
+            display_ = ":" + number.substr(0, number.find('\n'));
+        }
+        failure_ = ReadFile(folder + "/xvfb.err");
+    }
+    // Empty when the server could not start.
+    const std::string& display() const { return display_; }
+    const std::string& failure() const { return failure_; }
+
+private:
+    std::unique_ptr<Child> server_;
+    std::string display_;
+    std::string failure_;
+};
+
+struct ScreenCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WindowSmokeTest : public ::testing::TestWithParam<ScreenCase> {
+protected:
+    // Runs xdotool on the display; its standard output, or empty when it failed.
+    std::optional<std::string> Xdotool(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const std::string out = folder / "xdotool.out";
+        Child tool(argv, {"DISPLAY=" + display}, out, folder / "xdotool.err");
+        const std::optional<int> code = tool.Wait(30);
+        if (code != 0) {
+            return std::nullopt;
+        }
+        return ReadFile(out);
+    }
+    void Key(const std::string& key) {
+        ASSERT_TRUE(Xdotool({"key", "--window", window, key})) << key;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // A click at a point of the 1920 × 1080 layout, which the window shows scaled to its size.
+    void ClickAt(float layoutX, float layoutY) {
+        const float scale = static_cast<float>(GetParam().height) / 1080.0f;
+        const int x = static_cast<int>(static_cast<float>(GetParam().width) / 2 + layoutX * scale);
+        const int y = static_cast<int>(static_cast<float>(GetParam().height) / 2 - layoutY * scale);
+        ASSERT_TRUE(Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ASSERT_TRUE(Xdotool({"click", "1"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    static void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+    // Waits (generously: a loaded two-core machine draws slowly) until the condition holds.
+    template <typename Condition>
+    static bool WaitFor(Condition condition, double seconds) {
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!condition() && Clock::now() < until) {
+            Sleep(0.25);
+        }
+        return condition();
+    }
+    static std::size_t Count(const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    }
+
+    testing_support::TempFolder folder{"cardrow-window"};
+    std::string display;
+    std::string window;
+};
+
+TEST_P(WindowSmokeTest, TheRealWindowPlaysWithPointerAndKeysAndQuitsCleanly) {
+    const ScreenCase& screen = GetParam();
+    VirtualDisplay x(folder.path(), screen.width, screen.height);
+    if (x.display().empty()) {
+        GTEST_SKIP() << "Xvfb could not start (scripts/install-deps.sh installs it): " << x.failure();
+    }
+    display = x.display();
+    const std::string data = folder / "data";
+    // The window opens at the size it was left at, kept in the settings file.
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/settings.json") << R"({"window": {"width": )" << screen.width << R"(, "height": )"
+                                           << screen.height << R"(, "fullscreen": false}})";
+    Child game({CARDROW_BINARY_DIR "/cardrow", "--data-dir", data, "--seed", "5", "--trace"},
+               {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, folder / "game.out", folder / "game.err");
+
+    // The window appears and shows the menu.
+    const auto until = Clock::now() + std::chrono::seconds(90);
+    while (window.empty() && Clock::now() < until && game.running()) {
+        if (auto found = Xdotool({"search", "--name", "^Cardrow$"})) {
+            window = found->substr(0, found->find('\n'));
+        }
+        Sleep(0.5);
+    }
+    ASSERT_FALSE(window.empty()) << "no window; the game said:\n" << ReadFile(folder / "game.err");
+    Xdotool({"windowfocus", "--sync", window});
+    const std::string log = data + "/cardrow.log";
+    const auto loads = [&] { return Count(ReadFile(log), "Loading completed"); };
+    ASSERT_TRUE(WaitFor([&] { return loads() >= 1; }, 90)) << "the menu did not load:\n" << ReadFile(log);
+    Sleep(1);
+
+    // The pointer presses Play; the table deals.
+    ClickAt(0, -20);
+    ASSERT_TRUE(WaitFor([&] { return loads() >= 2; }, 90)) << "Play did not open the table:\n"
+                                                           << ReadFile(log);
+    Sleep(2);
+    // The keyboard plays: a few times the highlight is shown or moved and a card laid (the keys do
+    // nothing while it is another seat's turn).
+    for (int move = 0; move < 6; ++move) {
+        Key("Right");
+        Key("Return");
+        Sleep(1.2);
+    }
+    // Escape opens the exit window; the pointer closes it with Cancel.
+    Key("Escape");
+    Sleep(0.8);
+    ClickAt(330, -170);
+    Sleep(1.5);
+    Key("F12");
+    std::string shot;
+    WaitFor(
+        [&] {
+            for (const auto& entry : std::filesystem::directory_iterator(data)) {
+                if (entry.path().filename().string().rfind("screenshot-", 0) == 0) {
+                    shot = entry.path().string();
+                }
+            }
+            return !shot.empty() && ReadFile(log).find("Screenshot written") != std::string::npos;
+        },
+        60);
+
+    // Closing quits cleanly.
+    game.Signal(SIGTERM);
+    const std::optional<int> code = game.Wait(60);
+    ASSERT_TRUE(code.has_value()) << "the game did not quit";
+    EXPECT_EQ(*code, 0) << ReadFile(folder / "game.err");
+
+    const std::string trace = ReadFile(folder / "game.out");
+    EXPECT_NE(trace.find("deal 1.1 1"), std::string::npos) << "no deal:\n" << trace;
+    EXPECT_NE(trace.find("lay 1.1 1 "), std::string::npos) << "the keyboard laid no card:\n" << trace;
+    const std::string lines = ReadFile(log);
+    EXPECT_NE(lines.find("PLAY: WindowSmallShow"), std::string::npos) << "no exit window opened";
+    EXPECT_NE(lines.find("PLAY: WindowSmallHide"), std::string::npos) << "the exit window was not closed";
+    EXPECT_TRUE(std::filesystem::exists(data + "/metrics.bytes"));
+    const std::string settings = ReadFile(data + "/settings.json");
+    EXPECT_NE(settings.find("\"width\": " + std::to_string(screen.width)), std::string::npos) << settings;
+
+    // The screenshot through the window: its full drawable size, not blank, the table's colours.
+    ASSERT_FALSE(shot.empty()) << "F12 wrote no screenshot:\n" << lines;
+    std::string error;
+    auto image = tessel::TextureFile::Load(shot, &error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, screen.width);
+    EXPECT_EQ(image->height, screen.height);
+    std::map<std::string, long> counts;
+    long felt = 0;
+    long cardWhite = 0;
+    const long pixels = static_cast<long>(image->width) * image->height;
+    for (long i = 0; i < pixels; ++i) {
+        const uint8_t* p = &image->pixels[static_cast<std::size_t>(i) * 4];
+        // The felt is dark green; the faces near white.
+        felt += p[1] > p[0] + 10 && p[1] > p[2] && p[1] < 110 ? 1 : 0;
+        cardWhite += p[0] > 225 && p[1] > 225 && p[2] > 225 ? 1 : 0;
+        counts[std::to_string(p[0] / 32) + "," + std::to_string(p[1] / 32) + "," +
+               std::to_string(p[2] / 32)]++;
+    }
+    EXPECT_GT(felt, pixels / 3) << "too little of the table's green";
+    EXPECT_GT(cardWhite, pixels / 200) << "no card faces";
+    EXPECT_GT(counts.size(), 8u) << "a nearly blank frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowSmokeTest,
+                         ::testing::Values(ScreenCase{"hd_1280x720", 1280, 720},
+                                           ScreenCase{"uhd_3840x2160", 3840, 2160}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
