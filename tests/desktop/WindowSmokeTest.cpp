@@ -19,7 +19,12 @@
 #include <vector>
 
 #include "engine/render/TextureFile.h"
+#include "engine/ui/PointerScript.h"
+#include "frame/G.h"
+#include "frame/Global.h"
+#include "screens/AppFixture.h"
 #include "support/TempFolder.h"
+#include "ui/PopupGUI.h"
 
 namespace {
 
@@ -162,14 +167,45 @@ void PrintTo(const ScreenCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class WindowSmokeTest : public ::testing::TestWithParam<ScreenCase> {
+// The game's own scenes, headless in this process, tell where its controls are on a screen of the
+// case's size, so that the script aims where the layout puts them today.
+class WindowSmokeTest : public screens_test::AppFixture, public ::testing::WithParamInterface<ScreenCase> {
 protected:
+    struct Targets {
+        tessel::Vector2 play;    // the menu's Play
+        tessel::Vector2 cancel;  // the exit window's Cancel
+    };
+    // Window pixels (y down) of the targets.
+    Targets FindTargets() {
+        const ScreenCase& screen = GetParam();
+        tessel::Screen::SetSize(screen.width, screen.height);
+        StartToMenu();
+        Targets targets;
+        targets.play = WindowPoint("PlayButton");
+        tessel::SceneManager::LoadScene("Game");
+        RunSeconds(0.5);
+        G::O->popupGUI->ShowExitConfirmationPopup();
+        RunSeconds(1.0);
+        targets.cancel = WindowPoint("CancelButton");
+        return targets;
+    }
+    tessel::Vector2 WindowPoint(const std::string& name) {
+        tessel::Object* object = Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        if (object == nullptr) {
+            return {};
+        }
+        const tessel::Vector2 at =
+            tessel::PointerScript::ScreenCentre(static_cast<tessel::RectTransform&>(object->transform()));
+        return {at.x, static_cast<float>(GetParam().height) - at.y};
+    }
+
     // Runs xdotool on the display; its standard output, or empty when it failed.
     std::optional<std::string> Xdotool(const std::vector<std::string>& args) {
         std::vector<std::string> argv{"xdotool"};
         argv.insert(argv.end(), args.begin(), args.end());
-        const std::string out = folder / "xdotool.out";
-        Child tool(argv, {"DISPLAY=" + display}, out, folder / "xdotool.err");
+        const std::string out = work / "xdotool.out";
+        Child tool(argv, {"DISPLAY=" + display}, out, work / "xdotool.err");
         const std::optional<int> code = tool.Wait(30);
         if (code != 0) {
             return std::nullopt;
@@ -180,11 +216,10 @@ protected:
         ASSERT_TRUE(Xdotool({"key", "--window", window, key})) << key;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    // A click at a point of the 1920 × 1080 layout, which the window shows scaled to its size.
-    void ClickAt(float layoutX, float layoutY) {
-        const float scale = static_cast<float>(GetParam().height) / 1080.0f;
-        const int x = static_cast<int>(static_cast<float>(GetParam().width) / 2 + layoutX * scale);
-        const int y = static_cast<int>(static_cast<float>(GetParam().height) / 2 - layoutY * scale);
+    // A click at a point of the window.
+    void ClickAt(tessel::Vector2 at) {
+        const int x = static_cast<int>(at.x);
+        const int y = static_cast<int>(at.y);
         ASSERT_TRUE(Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}));
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         ASSERT_TRUE(Xdotool({"click", "1"}));
@@ -208,25 +243,26 @@ protected:
         return n;
     }
 
-    testing_support::TempFolder folder{"cardrow-window"};
+    testing_support::TempFolder work{"cardrow-window"};
     std::string display;
     std::string window;
 };
 
 TEST_P(WindowSmokeTest, TheRealWindowPlaysWithPointerAndKeysAndQuitsCleanly) {
     const ScreenCase& screen = GetParam();
-    VirtualDisplay x(folder.path(), screen.width, screen.height);
+    const Targets targets = FindTargets();
+    VirtualDisplay x(work.path(), screen.width, screen.height);
     if (x.display().empty()) {
         GTEST_SKIP() << "Xvfb could not start (scripts/install-deps.sh installs it): " << x.failure();
     }
     display = x.display();
-    const std::string data = folder / "data";
+    const std::string data = work / "data";
     // The window opens at the size it was left at, kept in the settings file.
     std::filesystem::create_directories(data);
     std::ofstream(data + "/settings.json") << R"({"window": {"width": )" << screen.width << R"(, "height": )"
                                            << screen.height << R"(, "fullscreen": false}})";
     Child game({CARDROW_BINARY_DIR "/cardrow", "--data-dir", data, "--seed", "5", "--trace"},
-               {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, folder / "game.out", folder / "game.err");
+               {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, work / "game.out", work / "game.err");
 
     // The window appears and shows the menu.
     const auto until = Clock::now() + std::chrono::seconds(90);
@@ -236,7 +272,7 @@ TEST_P(WindowSmokeTest, TheRealWindowPlaysWithPointerAndKeysAndQuitsCleanly) {
         }
         Sleep(0.5);
     }
-    ASSERT_FALSE(window.empty()) << "no window; the game said:\n" << ReadFile(folder / "game.err");
+    ASSERT_FALSE(window.empty()) << "no window; the game said:\n" << ReadFile(work / "game.err");
     Xdotool({"windowfocus", "--sync", window});
     const std::string log = data + "/cardrow.log";
     const auto loads = [&] { return Count(ReadFile(log), "Loading completed"); };
@@ -244,7 +280,7 @@ TEST_P(WindowSmokeTest, TheRealWindowPlaysWithPointerAndKeysAndQuitsCleanly) {
     Sleep(1);
 
     // The pointer presses Play; the table deals.
-    ClickAt(0, -20);
+    ClickAt(targets.play);
     ASSERT_TRUE(WaitFor([&] { return loads() >= 2; }, 90)) << "Play did not open the table:\n"
                                                            << ReadFile(log);
     Sleep(2);
@@ -258,7 +294,7 @@ TEST_P(WindowSmokeTest, TheRealWindowPlaysWithPointerAndKeysAndQuitsCleanly) {
     // Escape opens the exit window; the pointer closes it with Cancel.
     Key("Escape");
     Sleep(0.8);
-    ClickAt(330, -170);
+    ClickAt(targets.cancel);
     Sleep(1.5);
     Key("F12");
     std::string shot;
@@ -277,9 +313,9 @@ TEST_P(WindowSmokeTest, TheRealWindowPlaysWithPointerAndKeysAndQuitsCleanly) {
     game.Signal(SIGTERM);
     const std::optional<int> code = game.Wait(60);
     ASSERT_TRUE(code.has_value()) << "the game did not quit";
-    EXPECT_EQ(*code, 0) << ReadFile(folder / "game.err");
+    EXPECT_EQ(*code, 0) << ReadFile(work / "game.err");
 
-    const std::string trace = ReadFile(folder / "game.out");
+    const std::string trace = ReadFile(work / "game.out");
     EXPECT_NE(trace.find("deal 1.1 1"), std::string::npos) << "no deal:\n" << trace;
     EXPECT_NE(trace.find("lay 1.1 1 "), std::string::npos) << "the keyboard laid no card:\n" << trace;
     const std::string lines = ReadFile(log);
