@@ -18,9 +18,12 @@ struct Refusal {
     std::string reason;
 };
 
-// The envelope: "result" and "data", the answer document as a JSON string.
+// The envelope: "result" and "data", the answer document as a JSON string. A refusal may quote a
+// parameter's name that is not UTF-8; its bad bytes are replaced rather than failing the answer.
 std::string Envelope(int result, const nlohmann::json& document) {
-    return nlohmann::json{{"result", result}, {"data", document.dump()}}.dump();
+    constexpr auto replace = nlohmann::json::error_handler_t::replace;
+    return nlohmann::json{{"result", result}, {"data", document.dump(-1, ' ', false, replace)}}.dump(
+        -1, ' ', false, replace);
 }
 
 template <typename T>

@@ -109,6 +109,7 @@ TEST_F(BackendServiceTest, ABadRequestIsRefusedWith400AndChangesNothing) {
         kReport + "&confirm=-1",
         kReport + "&confirm=1;DROP TABLE users",
         kReport + "&unknown=1",
+        kReport + "&us%CDrname=1",  // a name that is not UTF-8, quoted in the refusal
         kReport + "&username=" + longName,
     };
     // Each of the report's numbers in turn made wrong.
