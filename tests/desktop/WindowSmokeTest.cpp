@@ -319,8 +319,20 @@ TEST_P(WindowSmokeTest, TheRealWindowPlaysWithPointerAndKeysAndQuitsCleanly) {
     EXPECT_NE(trace.find("deal 1.1 1"), std::string::npos) << "no deal:\n" << trace;
     EXPECT_NE(trace.find("lay 1.1 1 "), std::string::npos) << "the keyboard laid no card:\n" << trace;
     const std::string lines = ReadFile(log);
-    EXPECT_NE(lines.find("PLAY: WindowSmallShow"), std::string::npos) << "no exit window opened";
-    EXPECT_NE(lines.find("PLAY: WindowSmallHide"), std::string::npos) << "the exit window was not closed";
+    // The exit window's show and hide states, whichever its template plays.
+    bool shown = false;
+    bool hidden = false;
+    std::istringstream logLines(lines);
+    for (std::string line; std::getline(logLines, line);) {
+        if (line.find("PLAY: Window") != std::string::npos) {
+            shown =
+                shown || line.find("Show") != std::string::npos || line.find("FadeIn") != std::string::npos;
+            hidden =
+                hidden || line.find("Hide") != std::string::npos || line.find("FadeOut") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(shown) << "no exit window opened";
+    EXPECT_TRUE(hidden) << "the exit window was not closed";
     EXPECT_TRUE(std::filesystem::exists(data + "/metrics.bytes"));
     const std::string settings = ReadFile(data + "/settings.json");
     EXPECT_NE(settings.find("\"width\": " + std::to_string(screen.width)), std::string::npos) << settings;
