@@ -261,8 +261,13 @@ TEST_P(WindowSmokeTest, TheRealWindowPlaysWithPointerAndKeysAndQuitsCleanly) {
     std::filesystem::create_directories(data);
     std::ofstream(data + "/settings.json") << R"({"window": {"width": )" << screen.width << R"(, "height": )"
                                            << screen.height << R"(, "fullscreen": false}})";
-    Child game({CARDROW_BINARY_DIR "/cardrow", "--data-dir", data, "--seed", "5", "--trace"},
-               {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, work / "game.out", work / "game.err");
+    Child game(
+        {CARDROW_BINARY_DIR "/cardrow", "--data-dir", data, "--seed", "5", "--trace"},
+        // In the sanitizer build, the real window's system libraries (D-Bus, the GL driver SDL
+        // loads and unloads) keep allocations the leak checker would report as the game's; the
+        // game's own memory is leak-checked by every headless test. Other errors still abort.
+        {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+        work / "game.out", work / "game.err");
 
     // The window appears and shows the menu.
     const auto until = Clock::now() + std::chrono::seconds(90);
