@@ -355,7 +355,7 @@ TEST(KillRestartTest, EveryRestartFindsTheStoreWholeWithEveryFinishedRoundAndMat
     std::mt19937 random(seed);
     const int kills = kSanitized ? 50 : 70;
     const int timeout = kSanitized ? 60 : 20;
-    const int slow = kSanitized ? 4 : 1;  // the sanitized game takes longer for everything
+    const int slow = kSanitized ? 2 : 1;  // the sanitized game takes longer for everything
 
     Figures f;
     Store before = Store::Read(metrics);
