@@ -396,13 +396,14 @@ TEST(KillRestartTest, EveryRestartFindsTheStoreWholeWithEveryFinishedRoundAndMat
                                                "--autoplay",
                                                "--trace",
                                                "--matches",
-                                               "3",
+                                               "20",
                                                "--seed",
                                                std::to_string(seed + static_cast<unsigned>(k)),
                                                "--fps",
                                                "3",
                                                "--data-dir",
                                                data};
+        // More matches than any kill point waits for, so every run is killed.
         KilledRun run = RunUntil(args, point, timeout);
         ++f.restarts;
         if (run.exitedByItself) {
