@@ -78,6 +78,8 @@ void TableTrace::SetListener(void (*listener)(const std::string& line)) {
 void TableTrace::Write(const std::string& line) {
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
+    // Tools read the trace as it comes, and a killed run keeps every line it printed.
+    std::fflush(stdout);
     if (traceListener != nullptr) {
         traceListener(line);
     }
