@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -83,9 +84,15 @@ TEST_F(UNIXTimeTest, ConversionsUseThirtyTwoBitArithmetic) {
 }
 
 TEST_F(UNIXTimeTest, NowIsTheCurrentUtcSecond) {
-    const auto before = static_cast<int32_t>(std::time(nullptr));
+    // std::time may read a coarse clock that lags a second boundary by a few milliseconds.
+    const auto seconds = [] {
+        return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+    };
+    const int32_t before = seconds();
     const int32_t now = UNIXTime::Now();
-    const auto after = static_cast<int32_t>(std::time(nullptr));
+    const int32_t after = seconds();
     EXPECT_GE(now, before);
     EXPECT_LE(now, after);
     EXPECT_LE(UNIXTime::CurrentUnixTimeSeconds() - now, 1);
