@@ -111,45 +111,29 @@ tessel::Text& Heading(Object& panel, const std::string& text, const std::string&
     return heading;
 }
 
-}  // namespace
-
-std::shared_ptr<tessel::AnimatorController> MakeSoundSwitcherController() {
-    auto clip = [](const char* name, float from, float to, float seconds) {
+// A switch's states, named after it: its knob sits at either end or slides between them.
+std::shared_ptr<tessel::AnimatorController> MakeSwitcherController(const std::string& name) {
+    auto clip = [&](const char* state, float from, float to, float seconds) {
         auto c = std::make_shared<tessel::AnimationClip>();
-        c->name = name;
+        c->name = name + state;
         c->AddAnchoredPosition("Knob", {{0.0f, {from, 0}}, {seconds, {to, 0}}});
         return c;
     };
     auto controller = std::make_shared<tessel::AnimatorController>();
-    controller->name = "SoundSwitcher";
+    controller->name = name;
     controller->AddState("Idle", nullptr);
-    controller->AddState("SoundSwitcherOff", clip("SoundSwitcherOff", -kKnobTravel, -kKnobTravel, 0.0f));
-    controller->AddState("SoundSwitcherOn", clip("SoundSwitcherOn", kKnobTravel, kKnobTravel, 0.0f));
-    controller->AddState("SoundSwitcherTurnOn",
-                         clip("SoundSwitcherTurnOn", -kKnobTravel, kKnobTravel, 0.15f));
-    controller->AddState("SoundSwitcherTurnOff",
-                         clip("SoundSwitcherTurnOff", kKnobTravel, -kKnobTravel, 0.15f));
+    for (auto& c : {clip("Off", -kKnobTravel, -kKnobTravel, 0.0f), clip("On", kKnobTravel, kKnobTravel, 0.0f),
+                    clip("TurnOn", -kKnobTravel, kKnobTravel, 0.15f),
+                    clip("TurnOff", kKnobTravel, -kKnobTravel, 0.15f)}) {
+        controller->AddState(c->name, c);
+    }
     return controller;
 }
 
-// The speed switch's states, moving its knob as the sound switch's do.
-std::shared_ptr<tessel::AnimatorController> MakeSpeedSwitcherController() {
-    auto clip = [](const char* name, float from, float to, float seconds) {
-        auto c = std::make_shared<tessel::AnimationClip>();
-        c->name = name;
-        c->AddAnchoredPosition("Knob", {{0.0f, {from, 0}}, {seconds, {to, 0}}});
-        return c;
-    };
-    auto controller = std::make_shared<tessel::AnimatorController>();
-    controller->name = "SpeedSwitcher";
-    controller->AddState("Idle", nullptr);
-    controller->AddState("SpeedSwitcherOff", clip("SpeedSwitcherOff", -kKnobTravel, -kKnobTravel, 0.0f));
-    controller->AddState("SpeedSwitcherOn", clip("SpeedSwitcherOn", kKnobTravel, kKnobTravel, 0.0f));
-    controller->AddState("SpeedSwitcherTurnOn",
-                         clip("SpeedSwitcherTurnOn", -kKnobTravel, kKnobTravel, 0.15f));
-    controller->AddState("SpeedSwitcherTurnOff",
-                         clip("SpeedSwitcherTurnOff", kKnobTravel, -kKnobTravel, 0.15f));
-    return controller;
+}  // namespace
+
+std::shared_ptr<tessel::AnimatorController> MakeSoundSwitcherController() {
+    return MakeSwitcherController("SoundSwitcher");
 }
 
 tessel::Prefab MakeSettingsWindow() {
@@ -168,7 +152,7 @@ tessel::Prefab MakeSettingsWindow() {
                         target->ToggleSound();
                     }
                 });
-                sound.animator->runtimeAnimatorController = MakeSoundSwitcherController();
+                sound.animator->runtimeAnimatorController = MakeSwitcherController("SoundSwitcher");
                 window->switcherAnimator = sound.animator;
                 window->switcherImages = sound.images;
 
@@ -182,7 +166,7 @@ tessel::Prefab MakeSettingsWindow() {
                         speedTarget->ToggleSpeed();
                     }
                 });
-                speedParts.animator->runtimeAnimatorController = MakeSpeedSwitcherController();
+                speedParts.animator->runtimeAnimatorController = MakeSwitcherController("SpeedSwitcher");
                 speed.switcherAnimator = speedParts.animator;
                 speed.switcherImages = speedParts.images;
 
