@@ -69,16 +69,25 @@ void SceneManager::SetActiveInternal(Scene* scene) {
     }
 }
 
-void SceneManager::RemoveScene(Scene& scene) {
+std::unique_ptr<Scene> SceneManager::TakeScene(Scene& scene) {
     auto& s = State();
     DestroySceneObjects(scene.roots_);
     auto it =
         std::find_if(s.scenes.begin(), s.scenes.end(), [&](const auto& p) { return p.get() == &scene; });
     if (it == s.scenes.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<Scene> taken = std::move(*it);
+    s.scenes.erase(it);
+    return taken;
+}
+
+void SceneManager::RemoveScene(Scene& scene) {
+    auto& s = State();
+    std::unique_ptr<Scene> doomed = TakeScene(scene);
+    if (!doomed) {
         return;
     }
-    std::unique_ptr<Scene> doomed = std::move(*it);
-    s.scenes.erase(it);
     if (s.active == doomed.get()) {
         s.active = s.scenes.empty() ? nullptr : s.scenes.front().get();
     }
@@ -133,14 +142,10 @@ Scene* SceneManager::BuildScene(const std::string& name, LoadSceneMode mode) {
 
 void SceneManager::DiscardScene(Scene& scene) {
     auto& s = State();
-    DestroySceneObjects(scene.roots_);
-    auto it =
-        std::find_if(s.scenes.begin(), s.scenes.end(), [&](const auto& p) { return p.get() == &scene; });
-    if (it == s.scenes.end()) {
+    std::unique_ptr<Scene> doomed = TakeScene(scene);
+    if (!doomed) {
         return;
     }
-    std::unique_ptr<Scene> doomed = std::move(*it);
-    s.scenes.erase(it);
     if (s.active == doomed.get() || (s.active == nullptr && !s.scenes.empty())) {
         s.active = s.scenes.empty() ? nullptr : s.scenes.front().get();
     }

@@ -66,6 +66,8 @@ public:
     static void ForgetRegistrations();
 
 private:
+    // Destroys the scene's objects and takes it out of the list; none when it is not there.
+    static std::unique_ptr<Scene> TakeScene(Scene& scene);
     static void RemoveScene(Scene& scene);
     // The new scene, or nullptr when its builder threw.
     static Scene* BuildScene(const std::string& name, LoadSceneMode mode);
