@@ -3,13 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "Canvas.h"
-#include "Shape.h"
 #include "engine/core/Color.h"
 #include "engine/render/Font.h"
 #include "engine/scene/Texture2D.h"
+#include "paint/Canvas.h"
+#include "paint/Shape.h"
 
 namespace cardgen {
+
+using paint::Canvas;
+using paint::Shape;
 
 // Paints the faces and the back of the deck at the size the table shows a card in the hand on a
 // 1920×1080 window. Suits 1 to 4 are hearts, spades, diamonds and clubs (red, black, red, black);
@@ -30,7 +33,7 @@ public:
 
 private:
     static tessel::Color SuitColour(int suit);
-    // The text's coverage, cut to its ink and squeezed sideways by widthFactor.
+    // The text's coverage in bold, cut to its ink and squeezed sideways by widthFactor.
     std::shared_ptr<tessel::Texture2D> Ink(const std::string& text, int pixelSize, float widthFactor) const;
     // The suit's pip, width pixels wide, with its centre at (x, y).
     static Shape Pip(int suit, float width, float x, float y, bool upsideDown = false);

@@ -23,20 +23,6 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// The picture at scale, each pixel averaged from samples of the source.
-cardgen::Canvas Shrunk(const tessel::Texture2D& source, float scale) {
-    const int width = static_cast<int>(source.width * scale);
-    const int height = static_cast<int>(source.height * scale);
-    cardgen::Canvas out(width, height, tessel::Color::white());
-    out.Paint(0, 0, width - 1, height - 1, 4, [&](float x, float y) {
-        const int sx = std::min(source.width - 1, static_cast<int>(x / scale));
-        const int sy = std::min(source.height - 1, static_cast<int>(y / scale));
-        const uint8_t* p = &source.pixels[(static_cast<std::size_t>(sy) * source.width + sx) * 4];
-        return tessel::Color::FromBytes(p[0], p[1], p[2], p[3]);
-    });
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +56,7 @@ int main(int argc, char** argv) {
     constexpr int cellHeight = cardgen::CardPainter::kHeight + 2 * kPadding;
 
     // Nine values a row, one suit a row.
-    cardgen::Canvas sheet(9 * cellWidth, 4 * cellHeight, tessel::Color::FromBytes(170, 170, 170));
+    paint::Canvas sheet(9 * cellWidth, 4 * cellHeight, tessel::Color::FromBytes(170, 170, 170));
     tessel::SpriteSheet atlas;
     auto texture = std::make_shared<tessel::Texture2D>();
     for (int suit = 1; suit <= 4; ++suit) {
@@ -100,11 +86,11 @@ int main(int argc, char** argv) {
     if (!contact.empty()) {
         // The board's scale of a card in the hand (0.61), the whole sheet and the back below it.
         constexpr float scale = 0.61f;
-        const cardgen::Canvas faces = Shrunk(*texture, scale);
-        const cardgen::Canvas back = Shrunk(*cover, scale);
-        cardgen::Canvas overview(faces.width(), faces.height() + back.height() + 8, tessel::Color::white());
-        overview.Fill(cardgen::RoundedRect(0, 0, static_cast<float>(overview.width()),
-                                           static_cast<float>(overview.height()), 0),
+        const paint::Canvas faces = paint::Canvas::Shrunk(*texture, scale);
+        const paint::Canvas back = paint::Canvas::Shrunk(*cover, scale);
+        paint::Canvas overview(faces.width(), faces.height() + back.height() + 8, tessel::Color::white());
+        overview.Fill(paint::RoundedRect(0, 0, static_cast<float>(overview.width()),
+                                         static_cast<float>(overview.height()), 0),
                       tessel::Color::FromBytes(30, 90, 60));
         overview.Blit(faces, 0, 0);
         overview.Blit(back, 0, faces.height() + 8);

@@ -6,6 +6,10 @@
 
 namespace cardgen {
 
+using paint::AppendCurve;
+using paint::Point;
+using paint::Shape;
+
 namespace {
 
 // The point where a line from p touches the circle, on the side farther from the pip's axis x = 0.5.

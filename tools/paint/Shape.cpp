@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-namespace cardgen {
+namespace paint {
 
 namespace {
 
@@ -102,9 +102,9 @@ void AppendCurve(std::vector<Point>& points, Point a, Point control, Point b, in
     }
 }
 
-}  // namespace cardgen
+}  // namespace paint
 
-namespace cardgen {
+namespace paint {
 
 Shape RoundedRect(float left, float top, float right, float bottom, float radius) {
     constexpr int kCornerSteps = 16;
@@ -128,4 +128,4 @@ Shape RoundedRect(float left, float top, float right, float bottom, float radius
     return shape;
 }
 
-}  // namespace cardgen
+}  // namespace paint

@@ -5,7 +5,7 @@
 
 #include "engine/render/ColorBytes.h"
 
-namespace cardgen {
+namespace paint {
 
 Canvas::Canvas(int width, int height, tessel::Color background)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, background) {
@@ -104,6 +104,19 @@ void Canvas::Blit(const Canvas& source, int left, int top) {
     }
 }
 
+Canvas Canvas::Shrunk(const tessel::Texture2D& source, float scale) {
+    const int width = static_cast<int>(source.width * scale);
+    const int height = static_cast<int>(source.height * scale);
+    Canvas out(width, height, tessel::Color::white());
+    out.Paint(0, 0, width - 1, height - 1, 4, [&](float x, float y) {
+        const int sx = std::min(source.width - 1, static_cast<int>(x / scale));
+        const int sy = std::min(source.height - 1, static_cast<int>(y / scale));
+        const uint8_t* p = &source.pixels[(static_cast<std::size_t>(sy) * source.width + sx) * 4];
+        return tessel::Color::FromBytes(p[0], p[1], p[2], p[3]);
+    });
+    return out;
+}
+
 std::shared_ptr<tessel::Texture2D> Canvas::ToTexture() const {
     auto texture = std::make_shared<tessel::Texture2D>();
     texture->width = width_;
@@ -118,4 +131,4 @@ std::shared_ptr<tessel::Texture2D> Canvas::ToTexture() const {
     return texture;
 }
 
-}  // namespace cardgen
+}  // namespace paint

@@ -9,7 +9,7 @@
 #include "engine/core/Color.h"
 #include "engine/scene/Texture2D.h"
 
-namespace cardgen {
+namespace paint {
 
 // A picture being painted: straight (not premultiplied) RGBA in floats, painted over with coverage
 // from shapes, masks or a per-pixel function.
@@ -34,6 +34,9 @@ public:
     // Copies another canvas in with its top-left at (left, top), replacing what is there.
     void Blit(const Canvas& source, int left, int top);
 
+    // A picture at scale, each pixel averaged from samples of the source, over white.
+    static Canvas Shrunk(const tessel::Texture2D& source, float scale);
+
     // As 8-bit RGBA.
     std::shared_ptr<tessel::Texture2D> ToTexture() const;
 
@@ -45,4 +48,4 @@ private:
     std::vector<tessel::Color> pixels_;
 };
 
-}  // namespace cardgen
+}  // namespace paint

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace cardgen {
+namespace paint {
 
 struct Point {
     float x = 0;
@@ -37,11 +37,11 @@ private:
 // The points of a quadratic curve from a to b bent towards control, a excluded and b included.
 void AppendCurve(std::vector<Point>& points, Point a, Point control, Point b, int steps = 16);
 
-}  // namespace cardgen
+}  // namespace paint
 
-namespace cardgen {
+namespace paint {
 
 // A rectangle with round corners as a polygon.
 Shape RoundedRect(float left, float top, float right, float bottom, float radius);
 
-}  // namespace cardgen
+}  // namespace paint
