@@ -41,10 +41,9 @@ Rect ToFrame(const Rect& screen, int frameHeight) {
             screen.height};
 }
 
-// The part of the image's sprite that is drawn, in texture pixels from the top-left.
-Rect SpriteSource(const Image& image) {
+// A part of the image's sprite, given as fractions of it, in texture pixels from the top-left.
+Rect SpriteSource(const Image& image, const Rect& part) {
     const Sprite& sprite = *image.sprite;
-    Rect part = image.SpriteFraction();
     // Sprite rectangles count from the texture's top; fractions from the sprite's bottom.
     return {sprite.rect.x + part.x * sprite.rect.width,
             sprite.rect.y + (1 - part.y - part.height) * sprite.rect.height, part.width * sprite.rect.width,
@@ -218,11 +217,11 @@ void CanvasRenderer::DrawImage(const Image& image, const Canvas& root) {
     if (local.width <= 0 || local.height <= 0) {
         return;
     }
-    auto corners = FrameCorners(image, local);
     Color color = image.RenderColor();
 
     if (const auto* shadow = EnabledOn<Shadow>(image.gameObject());
         shadow != nullptr && shadow->color.a > 0) {
+        const auto corners = FrameCorners(image, local);
         Vector2 origin = root.CanvasToScreenPoint({0, 0});
         Vector2 offset = root.CanvasToScreenPoint(shadow->Offset()) - origin;
         float unit = (root.CanvasToScreenPoint({1, 0}) - origin).magnitude();
@@ -233,30 +232,33 @@ void CanvasRenderer::DrawImage(const Image& image, const Canvas& root) {
         s.blur = shadow->size * unit;
         s.color = shadow->color;
         s.color.a *= color.a;
-        if (image.sprite && image.sprite->texture) {
+        // A sliced picture is not its sprite stretched, so it casts its rectangle.
+        if (image.sprite && image.sprite->texture && image.type != ImageType::Sliced) {
             s.shape = image.sprite->texture;
-            s.shapeSource = SpriteSource(image);
+            s.shapeSource = SpriteSource(image, image.SpriteFraction());
         }
         renderer_.DrawShadow(s);
     }
 
-    Renderer::Quad q;
-    q.corners = corners;
-    q.light = CornerLight(image, local, root);
-    q.color = color;
     const auto* modifier = EnabledOn<ColorModifier>(image.gameObject());
-    if (image.sprite && image.sprite->texture) {
-        const Sprite& sprite = *image.sprite;
-        q.source = SpriteSource(image);
-        q.texture = sprite.texture;
-        if (modifier != nullptr) {
-            q.texture = RecolouredTexture(sprite.texture, q.source, color, *modifier);
-            q.color = Color(1, 1, 1, color.a);
+    for (const Image::Slice& slice : image.Slices()) {
+        Renderer::Quad q;
+        q.corners = FrameCorners(image, slice.local);
+        q.light = CornerLight(image, slice.local, root);
+        q.color = color;
+        if (image.sprite && image.sprite->texture) {
+            const Sprite& sprite = *image.sprite;
+            q.source = SpriteSource(image, slice.fraction);
+            q.texture = sprite.texture;
+            if (modifier != nullptr) {
+                q.texture = RecolouredTexture(sprite.texture, q.source, color, *modifier);
+                q.color = Color(1, 1, 1, color.a);
+            }
+        } else if (modifier != nullptr) {
+            q.color = modifier->Apply(color);
         }
-    } else if (modifier != nullptr) {
-        q.color = modifier->Apply(color);
+        renderer_.DrawQuad(q);
     }
-    renderer_.DrawQuad(q);
 }
 
 void CanvasRenderer::DrawText(const Text& text) {

@@ -21,7 +21,8 @@ class Text;
 
 // Draws the interface of every loaded scene through a renderer: root canvases in their draw order,
 // each canvas's graphics in hierarchy order (later siblings on top). Inactive objects, disabled
-// graphics and fully transparent ones are skipped. An image's enabled Shadow is drawn soft behind
+// graphics and fully transparent ones are skipped. A sliced image is drawn as its parts (Image::Slices).
+// An image's enabled Shadow is drawn soft behind
 // it; an enabled ColorModifier recolours the graphic pixel by pixel. Images and plain graphics of
 // canvases seen through a camera are lit by the scene's lights (Light).
 class CanvasRenderer {

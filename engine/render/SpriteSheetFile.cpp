@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/platform/Application.h"
@@ -65,6 +66,21 @@ std::shared_ptr<SpriteSheet> SpriteSheetFile::Load(const std::string& atlasPath,
         sprite->texture = texture;
         sprite->rect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                             static_cast<float>(height));
+        if (entry.contains("border")) {
+            const auto& b = entry["border"];
+            const bool valid =
+                b.is_array() && b.size() == 4 &&
+                std::all_of(
+                    b.begin(), b.end(),
+                    [](const nlohmann::json& v) { return v.is_number_integer() && v.get<int>() >= 0; }) &&
+                b[0].get<int>() + b[2].get<int>() <= width && b[1].get<int>() + b[3].get<int>() <= height;
+            if (!valid) {
+                Fail(error, "sprite atlas " + atlasPath + ": sprite " + name +
+                                " has a border that is not four margins inside it");
+                return nullptr;
+            }
+            sprite->border = {b[0].get<float>(), b[2].get<float>(), b[1].get<float>(), b[3].get<float>()};
+        }
         sheet->sprites.push_back(std::move(sprite));
     }
     return sheet;
@@ -78,11 +94,17 @@ bool SpriteSheetFile::Save(const SpriteSheet& sheet, const std::string& atlasPat
             return Fail(error, "cannot write " + atlasPath + ": the sprites do not share one texture");
         }
         texture = sprite->texture;
-        sprites.push_back({{"name", sprite->name},
-                           {"x", static_cast<int>(sprite->rect.x)},
-                           {"y", static_cast<int>(sprite->rect.y)},
-                           {"width", static_cast<int>(sprite->rect.width)},
-                           {"height", static_cast<int>(sprite->rect.height)}});
+        nlohmann::json entry = {{"name", sprite->name},
+                                {"x", static_cast<int>(sprite->rect.x)},
+                                {"y", static_cast<int>(sprite->rect.y)},
+                                {"width", static_cast<int>(sprite->rect.width)},
+                                {"height", static_cast<int>(sprite->rect.height)}};
+        if (sprite->border != Sprite::Border{}) {
+            const Sprite::Border& b = sprite->border;
+            entry["border"] = {static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.right),
+                               static_cast<int>(b.bottom)};
+        }
+        sprites.push_back(std::move(entry));
     }
     if (!texture) {
         return Fail(error, "cannot write " + atlasPath + ": the sheet has no sprites");

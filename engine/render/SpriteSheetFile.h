@@ -11,6 +11,7 @@ namespace tessel {
 // Sprite sheets on disk: a PNG and, beside it, an atlas in JSON that names the image and gives each
 // sprite's name and rectangle in it (pixels from the image's top-left):
 //   {"image": "1.png", "sprites": [{"name": "1-6", "x": 0, "y": 0, "width": 256, "height": 400}, ...]}
+// A sprite drawn sliced also has "border": [left, top, right, bottom], its margins in pixels.
 class SpriteSheetFile {
 public:
     SpriteSheetFile() = delete;

@@ -174,6 +174,77 @@ TEST_F(CanvasRendererTest, SpriteRegionAndFillAreDrawnFromTheSheet) {
     EXPECT_EQ(Quads()[0].quad.source, tessel::Rect(32, 24, 32, 8));
 }
 
+TEST_F(CanvasRendererTest, SlicedImageKeepsItsBorderAndStretchesTheRest) {
+    // A 40×20 sprite with margins 10 left, 6 right, 4 top, 2 bottom, at (100, 50) in its texture.
+    auto texture = std::make_shared<Texture2D>();
+    texture->width = 200;
+    texture->height = 100;
+    texture->pixels.assign(200 * 100 * 4, 255);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = texture;
+    sprite->rect = tessel::Rect(100, 50, 40, 20);
+    sprite->border = {10, 6, 4, 2};
+    Canvas& canvas = MakeCanvas();
+    Image& image = MakeImage(canvas.transform(), "Frame", {}, {400, 200}, Color::white());
+    image.sprite = sprite;
+    image.type = ImageType::Sliced;
+
+    struct Case {
+        const char* what;
+        Vector2 size;
+        float multiplier;
+        // Frame x of the column edges and y of the row edges (top down) of the drawn parts.
+        std::vector<float> columns;
+        std::vector<float> rows;
+    };
+    // The image is centred on the 1920×1080 frame.
+    const Case cases[] = {
+        {"margins at their size", {400, 200}, 1, {760, 770, 1154, 1160}, {440, 444, 638, 640}},
+        {"margins halved", {400, 200}, 2, {760, 765, 1157, 1160}, {440, 442, 639, 640}},
+        // 8 units for 16 of margin: both shrink by half, no middle column; rows keep theirs.
+        {"margins wider than the image", {8, 200}, 1, {956, 961, 964}, {440, 444, 638, 640}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rect(image.gameObject()).sizeDelta = c.size;
+        image.pixelsPerUnitMultiplier = c.multiplier;
+        Draw();
+        const auto quads = Quads();
+        ASSERT_EQ(quads.size(), (c.columns.size() - 1) * (c.rows.size() - 1));
+        std::size_t i = 0;
+        // Parts go row by row from the bottom, left to right; corners start top-left.
+        for (std::size_t row = c.rows.size() - 1; row > 0; --row) {
+            for (std::size_t column = 0; column + 1 < c.columns.size(); ++column, ++i) {
+                ExpectNear(quads[i].quad.corners[0], {c.columns[column], c.rows[row - 1]});
+                ExpectNear(quads[i].quad.corners[2], {c.columns[column + 1], c.rows[row]});
+                EXPECT_EQ(quads[i].texture, texture);
+            }
+        }
+    }
+
+    // The parts' sources tile the sprite: margins from its edges, the middle between.
+    Rect(image.gameObject()).sizeDelta = {400, 200};
+    image.pixelsPerUnitMultiplier = 1;
+    Draw();
+    const auto quads = Quads();
+    ASSERT_EQ(quads.size(), 9u);
+    const auto expectSource = [&](std::size_t part, tessel::Rect want) {
+        SCOPED_TRACE(part);
+        const tessel::Rect got = quads[part].quad.source;
+        ExpectNear({got.x, got.y}, {want.x, want.y}, 1e-3f);
+        ExpectNear(got.size(), want.size(), 1e-3f);
+    };
+    expectSource(0, {100, 68, 10, 2});   // bottom-left
+    expectSource(4, {110, 54, 24, 14});  // middle
+    expectSource(8, {134, 50, 6, 4});    // top-right
+
+    // Without a sprite, or not sliced, one quad as before.
+    image.type = ImageType::Simple;
+    Draw();
+    ASSERT_EQ(Quads().size(), 1u);
+    EXPECT_EQ(Quads()[0].quad.source, tessel::Rect(100, 50, 40, 20));
+}
+
 TEST_F(CanvasRendererTest, ShadowIsDrawnBehindItsImageSoftAndOffset) {
     Canvas& canvas = MakeCanvas();
     Image& card = MakeImage(canvas.transform(), "Card", {}, {250, 393}, Color::white());

@@ -31,6 +31,7 @@ protected:
             sprite->rect = rect;
             sheet.sprites.push_back(sprite);
         }
+        sheet.sprites[1]->border = {1, 2, 0, 1};  // the right one is drawn sliced
         return sheet;
     }
 
@@ -53,6 +54,7 @@ TEST_F(SpriteSheetFileTest, SavedSheetLoadsBackWithItsNamesRectanglesAndPixels) 
         auto sprite = loaded->Get(original->name);
         ASSERT_NE(sprite, nullptr) << original->name;
         EXPECT_EQ(sprite->rect, original->rect);
+        EXPECT_EQ(sprite->border, original->border);
         EXPECT_EQ(sprite->texture->pixels, original->texture->pixels);
     }
     EXPECT_EQ(loaded->sprites[0]->texture, loaded->sprites[1]->texture) << "one texture for the sheet";
@@ -74,6 +76,15 @@ TEST_F(SpriteSheetFileTest, BrokenAtlasesAreRefusedNamingTheFault) {
          "sprite wide leaves the image"},
         {R"({"image": "faces.png", "sprites": [{"name": "up", "x": 0, "y": -1, "width": 2, "height": 2}]})",
          "sprite up leaves the image"},
+        {R"({"image": "faces.png", "sprites": [{"name": "b", "x": 0, "y": 0, "width": 2, "height": 2,
+             "border": [1, 0, 2, 0]}]})",
+         "sprite b has a border that is not four margins inside it"},
+        {R"({"image": "faces.png", "sprites": [{"name": "b", "x": 0, "y": 0, "width": 2, "height": 2,
+             "border": [0, -1, 0, 0]}]})",
+         "sprite b has a border that is not four margins inside it"},
+        {R"({"image": "faces.png", "sprites": [{"name": "b", "x": 0, "y": 0, "width": 2, "height": 2,
+             "border": [0, 0, 0]}]})",
+         "sprite b has a border that is not four margins inside it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.atlas);
