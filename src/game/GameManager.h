@@ -21,6 +21,7 @@
 
 class CardController;
 class CellController;
+class KeyboardNavigator;
 
 // The table controller of the game scene: sets up the match, makes and deals the cards, runs the
 // turns and the bots, collects fees and penalties into the bank and settles every round and the
@@ -96,7 +97,9 @@ public:
 
     // Keyboard play: Left and Right move a highlight over the cards the human may lay, Enter or Space
     // lays the highlighted one as a drop on its cell would, Escape opens the exit window. The first
-    // of those keys only shows the highlight; keys go to an open window instead.
+    // of those keys only shows the highlight; keys go to an open window or advert instead. While Tab
+    // has the focus on a control of the table, Enter and Space press that control and no card is
+    // highlighted, until Left or Right.
     tessel::Prefab highlightPrefab;               // the outline put into the highlighted card
     tessel::Ref<CardController> highlightedCard;  // none while no highlight is shown
 
@@ -165,6 +168,7 @@ private:
     void Highlight(CardController* card);
     bool keyboardUsed_ = false;  // the highlight shows once the player has used the keyboard
     tessel::Ref<tessel::Object> highlightFrame_;
+    tessel::Ref<KeyboardNavigator> navigator_;  // the screen's focus, which the card keys share
 
     CardController* CardAt(std::optional<std::size_t> index) const;
     void LayForBot(CardController& card);

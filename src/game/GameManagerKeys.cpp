@@ -30,9 +30,12 @@ std::vector<CardController*> GameManager::KeyboardPlayableCards() const {
 }
 
 void GameManager::Update() {
+    if (!navigator_) {
+        navigator_ = tessel::Object::FindObjectOfType<KeyboardNavigator>();
+    }
     int steps = 0;
     bool lay = false;
-    if (KeyboardNavigator::OpenWindow() == nullptr) {
+    if (!KeyboardNavigator::Covered()) {
         if (Input::TakeKeyDown(KeyCode::Escape)) {
             PopupGUI* windows = G::O ? G::O->popupGUI.get() : nullptr;
             if (windows != nullptr && windows->exitConfirmationWindow) {
@@ -47,10 +50,21 @@ void GameManager::Update() {
             ++steps;
             keyboardUsed_ = true;
         }
-        const bool enter = Input::TakeKeyDown(KeyCode::Return);
-        const bool space = Input::TakeKeyDown(KeyCode::Space);
-        lay = enter || space;
-        keyboardUsed_ = keyboardUsed_ || lay;
+        // The card keys take over from a control that Tab focused; Enter and Space press that control
+        // until then.
+        if (steps != 0 && navigator_) {
+            navigator_->LeaveScreenFocus();
+        }
+        if (!navigator_ || navigator_->focused() == nullptr) {
+            const bool enter = Input::TakeKeyDown(KeyCode::Return);
+            const bool space = Input::TakeKeyDown(KeyCode::Space);
+            lay = enter || space;
+            keyboardUsed_ = keyboardUsed_ || lay;
+        }
+    }
+    if (navigator_ && navigator_->focused() != nullptr && !KeyboardNavigator::Covered()) {
+        Highlight(nullptr);
+        return;
     }
     const std::vector<CardController*> playable = KeyboardPlayableCards();
     if (playable.empty() || !keyboardUsed_) {

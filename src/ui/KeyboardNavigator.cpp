@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdsAgent.h"
+#include "engine/ads/HouseAds.h"
+#include "engine/ads/HouseAdsScreen.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/PointerEventData.h"
@@ -41,6 +44,13 @@ PopupController* KeyboardNavigator::OpenWindow() {
         }
     }
     return nullptr;
+}
+
+tessel::HouseAdsScreen* KeyboardNavigator::OpenAdvert() {
+    ::AdsAgent* agent = G::O ? G::O->AdsAgent.get() : nullptr;
+    auto* house = agent != nullptr ? dynamic_cast<tessel::HouseAds*>(agent->sdk.get()) : nullptr;
+    tessel::HouseAdsScreen* screen = house != nullptr ? house->screen().get() : nullptr;
+    return screen != nullptr && screen->card() != nullptr ? screen : nullptr;
 }
 
 std::vector<ButtonAdvanced*> KeyboardNavigator::Controls(const tessel::Object* root) {
@@ -106,31 +116,98 @@ void KeyboardNavigator::Press(ButtonAdvanced& control) {
 
 void KeyboardNavigator::Focus(ButtonAdvanced* control) {
     focused_ = control;
-    if (control == nullptr) {
+    ShowFrame(control != nullptr ? &control->transform() : nullptr);
+}
+
+void KeyboardNavigator::ShowFrame(tessel::Transform* inside) {
+    if (inside == nullptr) {
         if (frame_) {
             tessel::Destroy(*frame_);
         }
         frame_ = nullptr;
-        return;
+    } else if (!frame_ && focusFrame) {
+        frame_ = tessel::Instantiate(focusFrame, inside);
+    } else if (frame_ && frame_->transform().parent() != inside) {
+        frame_->transform().SetParent(inside, tessel::ParentPlacement::KeepLocal);
     }
-    if (!frame_ && focusFrame) {
-        frame_ = tessel::Instantiate(focusFrame, &control->transform());
-    } else if (frame_) {
-        frame_->transform().SetParent(&control->transform(), tessel::ParentPlacement::KeepLocal);
+}
+
+void KeyboardNavigator::LeaveScreenFocus() {
+    if (!inWindow_ && focused_) {
+        Focus(nullptr);
+    }
+}
+
+void KeyboardNavigator::Remember(tessel::Object* window, ButtonAdvanced* control) {
+    std::erase_if(windowFocus_,
+                  [window](const Remembered& r) { return !r.window || r.window.get() == window; });
+    if (window == nullptr) {
+        screenFocus_ = control;
+    } else {
+        windowFocus_.push_back({window, control});
+    }
+}
+
+ButtonAdvanced* KeyboardNavigator::Recall(const tessel::Object* window) const {
+    if (window == nullptr) {
+        return screenFocus_.get();
+    }
+    for (const Remembered& r : windowFocus_) {
+        if (r.window.get() == window) {
+            return r.control.get();
+        }
+    }
+    return nullptr;
+}
+
+void KeyboardNavigator::AdvertKeys(tessel::HouseAdsScreen& advert) {
+    tessel::Object* card = advert.card();
+    tessel::Transform* close = card != nullptr ? card->transform().Find("Close") : nullptr;
+    ShowFrame(close);
+    bool closing = false;
+    for (KeyCode key : {KeyCode::Escape, KeyCode::Return, KeyCode::Space}) {
+        while (Input::TakeKeyDown(key)) {
+            closing = true;
+        }
+    }
+    // The card has no other control to move to.
+    for (KeyCode key :
+         {KeyCode::Tab, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::DownArrow}) {
+        while (Input::TakeKeyDown(key)) {
+        }
+    }
+    if (closing) {
+        // Out of the card before it goes, back to the control under it.
+        Focus(focused_.get());
+        advert.Close();
     }
 }
 
 void KeyboardNavigator::LateUpdate() {
+    if (tessel::HouseAdsScreen* advert = OpenAdvert()) {
+        AdvertKeys(*advert);
+        return;
+    }
+    if (focused_ && !frame_) {
+        Focus(focused_.get());  // the frame went with an advert card closed by the pointer
+    }
     PopupController* window = OpenWindow();
     tessel::Object* scope = window != nullptr ? &window->gameObject() : nullptr;
     const std::vector<ButtonAdvanced*> controls = Controls(scope);
     // A new window (or the way back to the screen) starts afresh.
     if (scope != scope_.get() || (window != nullptr) != inWindow_) {
+        if (!inWindow_ || scope_) {
+            Remember(inWindow_ ? scope_.get() : nullptr, focused_.get());
+        }
         scope_ = scope;
         inWindow_ = window != nullptr;
-        // A window opens on its close control, where it has one: Enter then changes nothing.
-        ButtonAdvanced* first = nullptr;
-        if (inWindow_ && !controls.empty()) {
+        // Back where the focus was before, else a window opens on its close control, where it has
+        // one: Enter then changes nothing.
+        ButtonAdvanced* first = Recall(scope);
+        if (std::find(controls.begin(), controls.end(), first) == controls.end()) {
+            first = nullptr;
+        }
+        if (first == nullptr && inWindow_ && !controls.empty()) {
             first = CloseControl(controls) != nullptr ? CloseControl(controls) : controls.front();
         }
         Focus(first);

@@ -10,14 +10,22 @@
 class ButtonAdvanced;
 class PopupController;
 
+namespace tessel {
+class HouseAdsScreen;
+}
+
 // Plays the screens and windows with the keyboard. The keyboard acts on the open window when there
 // is one, else on the screen's controls: Tab, Right and Down move the focus to the next control in
 // reading order (rows from the top, left to right), Shift+Tab, Left and Up to the one before; Enter
 // or Space presses the focused control as a tap would; Escape presses the window's close control
 // (its control named "CloseButton" or "CancelButton"), where it has one. A window opens with the focus
 // on its close control, or on its first control without one; on a screen the focus appears with the
-// first key. The focus is shown by a
-// copy of focusFrame inside the focused control.
+// first key. When a window goes, the focus goes back to the control it was on before the window
+// opened (the control that opened it, when the keyboard did). The focus is shown by a copy of
+// focusFrame inside the focused control.
+//
+// An advert card covers everything, windows included, and takes every key while it is open: Escape,
+// Enter and Space close it, as its close control does.
 //
 // It reads the keys late in the frame (LateUpdate) and only those no one took before it, so a screen
 // with keys of its own (the card table) takes them first.
@@ -28,6 +36,11 @@ public:
     // The window the keyboard acts on: the newest window of the scene's popup factory that is open
     // and not closing; nullptr when there is none.
     static PopupController* OpenWindow();
+    // The house advert screen while it shows a card; nullptr otherwise.
+    static tessel::HouseAdsScreen* OpenAdvert();
+    // Whether anything covers the screen: an open window or an advert card. The screen under it
+    // then takes no keys.
+    static bool Covered() { return OpenWindow() != nullptr || OpenAdvert() != nullptr; }
     // The controls under root (or, with no root, those of the active screens outside any window)
     // that can be seen, in reading order.
     static std::vector<ButtonAdvanced*> Controls(const tessel::Object* root);
@@ -38,14 +51,30 @@ public:
 
     // The control the focus is on; nullptr when none.
     ButtonAdvanced* focused() const { return focused_.get(); }
+    // Takes the focus off the screen's control, when keys of the screen's own (the table's card
+    // keys) take over; a window's focus stays.
+    void LeaveScreenFocus();
 
     void LateUpdate() override;
 
 private:
+    struct Remembered {
+        tessel::Ref<tessel::Object> window;
+        tessel::Ref<ButtonAdvanced> control;
+    };
+
     void Focus(ButtonAdvanced* control);
+    // Shows the frame inside the object, or takes it away with none.
+    void ShowFrame(tessel::Transform* inside);
+    // Keys while an advert card is open.
+    void AdvertKeys(tessel::HouseAdsScreen& advert);
+    void Remember(tessel::Object* window, ButtonAdvanced* control);
+    ButtonAdvanced* Recall(const tessel::Object* window) const;
 
     tessel::Ref<ButtonAdvanced> focused_;
     tessel::Ref<tessel::Object> frame_;
     tessel::Ref<tessel::Object> scope_;  // the window the focus belongs to
     bool inWindow_ = false;
+    tessel::Ref<ButtonAdvanced> screenFocus_;  // the screen's focus while a window is open
+    std::vector<Remembered> windowFocus_;      // each window's focus while one over it is open
 };

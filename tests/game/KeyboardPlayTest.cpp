@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsAgent.h"
+#include "engine/ads/HouseAds.h"
+#include "engine/ads/HouseAdsScreen.h"
 #include "engine/input/Input.h"
 #include "game/TableFixture.h"
 #include "screens/ExitConfirmationController.h"
@@ -27,6 +30,26 @@ protected:
     std::string Focused() {
         const ButtonAdvanced* control = Navigator().focused();
         return control != nullptr ? control->gameObject().name : "";
+    }
+    // Tabs until the control has the focus; false when it never gets it.
+    bool TabTo(const std::string& name) {
+        for (int tabs = 0; tabs < 12 && Focused() != name; ++tabs) {
+            Key(KeyCode::Tab);
+        }
+        return Focused() == name;
+    }
+    // Opens the house interstitial over whatever is shown, as the game does between rounds.
+    void ShowAdvert() {
+        auto ads = std::dynamic_pointer_cast<tessel::HouseAds>(G::O->AdsAgent->sdk);
+        ASSERT_TRUE(ads);
+        RunUntil([&] { return ads->IsLoaded(tessel::AdType::Interstitial); }, 5.0);
+        G::O->AdsAgent->ShowInterstitial();
+        RunUntil([&] { return ads->screen()->card() != nullptr; }, 5.0);
+        ASSERT_NE(ads->screen()->card(), nullptr);
+    }
+    bool AdvertOpen() {
+        auto ads = std::dynamic_pointer_cast<tessel::HouseAds>(G::O->AdsAgent->sdk);
+        return ads && ads->screen() && ads->screen()->card() != nullptr;
     }
     // The human holds two cards it may not lay (1-6, 2-6) between three it may (1-7, 2-7, 3-a).
     void ArrangeMixedHand() {
@@ -173,6 +196,103 @@ TEST_F(KeyboardPlayTest, TheExitWindowsLeaveIsPressedByEnterAndLeadsToTheMenu) {
     Key(KeyCode::Return);
     RunUntil([] { return tessel::SceneManager::GetActiveScene()->name() == "Menu"; }, 3.0);
     EXPECT_EQ(Get("interrupted_games"), 1);
+}
+
+// The advert covers the table and any window: every key is its own, and Escape, Enter or Space close
+// it and nothing else.
+TEST_F(KeyboardPlayTest, AnAdvertTakesEveryKeyAndItsCloseKeysCloseOnlyTheAdvert) {
+    const struct {
+        const char* name;
+        bool overExitWindow;
+        KeyCode close;
+    } cases[] = {{"escape_over_table", false, KeyCode::Escape},
+                 {"enter_over_table", false, KeyCode::Return},
+                 {"space_over_table", false, KeyCode::Space},
+                 {"escape_over_exit_window", true, KeyCode::Escape}};
+    for (const auto& c : cases) {
+        StartGame();
+        ArrangeMixedHand();
+        if (c.overExitWindow) {
+            Key(KeyCode::Escape);
+            ASSERT_NE(KeyboardNavigator::OpenWindow(), nullptr) << c.name;
+        }
+        ShowAdvert();
+        for (KeyCode key : {KeyCode::RightArrow, KeyCode::Tab, KeyCode::LeftArrow}) {
+            Key(key);
+        }
+        EXPECT_EQ(Highlighted(), "") << c.name << ": the table took keys under the advert";
+        if (c.overExitWindow) {
+            EXPECT_EQ(Focused(), "CancelButton") << c.name << ": the window under the advert took keys";
+        }
+        Key(c.close);
+        EXPECT_FALSE(AdvertOpen()) << c.name;
+        Seconds(0.5);
+        EXPECT_EQ(KeyboardNavigator::OpenWindow() != nullptr, c.overExitWindow)
+            << c.name << ": the close key reached what is under the advert";
+        for (const char* card : {"1-7", "2-7", "3-a"}) {
+            EXPECT_EQ(Card(card).status, Status::onHands) << c.name << " " << card;
+        }
+        if (c.overExitWindow) {
+            EXPECT_EQ(Focused(), "CancelButton") << c.name;
+        } else {
+            Key(KeyCode::RightArrow);
+            EXPECT_EQ(Highlighted(), "1-7") << c.name << ": the table has its keys back";
+        }
+    }
+}
+
+// A window closed with the keyboard gives the focus back to the control that opened it.
+TEST_F(KeyboardPlayTest, TheFocusGoesBackToTheControlThatOpenedTheWindow) {
+    Seconds(1);
+    for (const char* opener : {"SettingsButton", "RulesButton", "StatsButton"}) {
+        ASSERT_TRUE(TabTo(opener)) << opener;
+        Key(KeyCode::Return);
+        RunUntil([] { return KeyboardNavigator::OpenWindow() != nullptr; }, 3.0);
+        ASSERT_NE(KeyboardNavigator::OpenWindow(), nullptr) << opener;
+        Frames(1);
+        EXPECT_NE(Focused(), opener) << "the focus is in the window";
+        Key(KeyCode::Escape);
+        Seconds(0.4);
+        EXPECT_EQ(Focused(), opener) << "as its window closes";
+        Seconds(1.0);
+        EXPECT_EQ(Focused(), opener) << "once its window is gone";
+    }
+    // Under an advert the focus stays where it was.
+    ShowAdvert();
+    Key(KeyCode::Escape);
+    Frames(1);
+    EXPECT_EQ(Focused(), "StatsButton");
+}
+
+// The pointer may press the table's Exit at any time, the bots' turns included (the table goes on
+// behind the exit window): so may the keyboard. While Tab has the focus on it, Enter presses it, not
+// a card; Left or Right give the keys back to the cards.
+TEST_F(KeyboardPlayTest, TabFocusesTheTablesExitWhichEnterPressesOnAnyonesTurn) {
+    for (const int seat : {1, 2}) {
+        StartGame();
+        ArrangeMixedHand();
+        manager->StopAllCoroutines();
+        manager->whatPlayerIsMakingTurn = seat;
+        Key(KeyCode::RightArrow);
+        EXPECT_EQ(Highlighted(), seat == 1 ? "1-7" : "");
+        ASSERT_TRUE(TabTo("ExitButton")) << seat;
+        Frames(1);
+        EXPECT_EQ(Highlighted(), "") << seat << ": a card highlighted beside the focused control";
+        Key(KeyCode::Return);
+        RunUntil([] { return KeyboardNavigator::OpenWindow() != nullptr; }, 3.0);
+        ASSERT_NE(KeyboardNavigator::OpenWindow(), nullptr) << seat << ": Enter did not press Exit";
+        EXPECT_EQ(Card("1-7").status, Status::onHands) << seat;
+        Key(KeyCode::Escape);
+        Seconds(1.2);
+        EXPECT_EQ(Focused(), "ExitButton") << seat;
+        if (seat == 1) {
+            Key(KeyCode::RightArrow);
+            EXPECT_EQ(Focused(), "") << "the card keys took over";
+            EXPECT_EQ(Highlighted(), "1-7");
+            Key(KeyCode::Return);
+            EXPECT_EQ(Card("1-7").status, Status::onTable);
+        }
+    }
 }
 
 // The menu is a screen, not a window: the focus comes with the first key, and the table is reached
