@@ -8,6 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/ColorBytes.h"
+#include "engine/render/WindowManagerCheck.h"
 
 namespace tessel {
 
@@ -143,12 +144,36 @@ Texture2D SdlRenderer::ReadPixels() const {
 }
 
 bool SdlRenderer::SetFullscreen(bool fullscreen) {
+    if (fullscreen == isFullscreen()) {
+        return true;
+    }
+    if (fullscreen && !WindowManagerRuns(window_)) {
+        // Nothing would act on the request: the window covers the display's bounds itself, without
+        // its frame, and goes back to where it was.
+        SDL_Rect bounds;
+        const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+            return false;
+        }
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        coversDisplay_ = true;
+        return true;
+    }
+    if (!fullscreen && coversDisplay_) {
+        coversDisplay_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        return true;
+    }
     // The desktop's own mode: no mode switch, so the drawable is the display's full size at once.
     return SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
 bool SdlRenderer::isFullscreen() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return coversDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlRenderer::SetWindowSize(Size size) {

@@ -36,7 +36,8 @@ public:
     Texture2D ReadPixels() const override;
 
     // Fills the window's display with the window (true) or gives it back its own size (false); false
-    // when the system refuses.
+    // when the system refuses. Where no window manager would act on it (a bare X server), the window
+    // covers the display's bounds by itself, without its frame.
     bool SetFullscreen(bool fullscreen);
     bool isFullscreen() const;
     // Sizes the window (out of full screen), in window units.
@@ -64,6 +65,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<const Texture2D*, Upload> textures_;
+    bool coversDisplay_ = false;  // full screen by covering the display, without a window manager
+    int windowedX_ = 0;           // where such a window was before
+    int windowedY_ = 0;
     float scaleX_ = 1;
     float scaleY_ = 1;
 };

@@ -235,6 +235,49 @@ protected:
         }
         return condition();
     }
+    // Starts the game on the display with a data folder whose settings file keeps the window at the
+    // size, and waits for its window; empty (the test failed) when no window comes.
+    std::unique_ptr<Child> Launch(const std::string& data, int width, int height) {
+        std::filesystem::create_directories(data);
+        std::ofstream(data + "/settings.json") << R"({"window": {"width": )" << width << R"(, "height": )"
+                                               << height << R"(, "fullscreen": false}})";
+        auto game = std::make_unique<Child>(
+            std::vector<std::string>{CARDROW_BINARY_DIR "/cardrow", "--data-dir", data, "--seed", "5",
+                                     "--trace"},
+            // In the sanitizer build, the real window's system libraries (D-Bus, the GL driver SDL
+            // loads and unloads) keep allocations the leak checker would report as the game's; the
+            // game's own memory is leak-checked by every headless test. Other errors still abort.
+            std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                                     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+            work / "game.out", work / "game.err");
+        const auto until = Clock::now() + std::chrono::seconds(90);
+        while (window.empty() && Clock::now() < until && game->running()) {
+            if (auto found = Xdotool({"search", "--name", "^Cardrow$"})) {
+                window = found->substr(0, found->find('\n'));
+            }
+            Sleep(0.5);
+        }
+        EXPECT_FALSE(window.empty()) << "no window; the game said:\n" << ReadFile(work / "game.err");
+        if (window.empty()) {
+            return nullptr;
+        }
+        Xdotool({"windowfocus", "--sync", window});
+        return game;
+    }
+    // The window's place and size on the display as the X server has them: x, y, width, height.
+    std::vector<int> Geometry() {
+        std::vector<int> values;
+        const std::optional<std::string> shell = Xdotool({"getwindowgeometry", "--shell", window});
+        std::istringstream lines(shell.value_or(""));
+        for (std::string line; std::getline(lines, line);) {
+            for (const char* name : {"X=", "Y=", "WIDTH=", "HEIGHT="}) {
+                if (line.rfind(name, 0) == 0) {
+                    values.push_back(std::stoi(line.substr(std::string(name).size())));
+                }
+            }
+        }
+        return values;
+    }
     static std::size_t Count(const std::string& text, const std::string& what) {
         std::size_t n = 0;
         for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
@@ -258,27 +301,9 @@ TEST_P(WindowSmokeTest, TheRealWindowPlaysWithPointerAndKeysAndQuitsCleanly) {
     display = x.display();
     const std::string data = work / "data";
     // The window opens at the size it was left at, kept in the settings file.
-    std::filesystem::create_directories(data);
-    std::ofstream(data + "/settings.json") << R"({"window": {"width": )" << screen.width << R"(, "height": )"
-                                           << screen.height << R"(, "fullscreen": false}})";
-    Child game(
-        {CARDROW_BINARY_DIR "/cardrow", "--data-dir", data, "--seed", "5", "--trace"},
-        // In the sanitizer build, the real window's system libraries (D-Bus, the GL driver SDL
-        // loads and unloads) keep allocations the leak checker would report as the game's; the
-        // game's own memory is leak-checked by every headless test. Other errors still abort.
-        {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
-        work / "game.out", work / "game.err");
-
-    // The window appears and shows the menu.
-    const auto until = Clock::now() + std::chrono::seconds(90);
-    while (window.empty() && Clock::now() < until && game.running()) {
-        if (auto found = Xdotool({"search", "--name", "^Cardrow$"})) {
-            window = found->substr(0, found->find('\n'));
-        }
-        Sleep(0.5);
-    }
-    ASSERT_FALSE(window.empty()) << "no window; the game said:\n" << ReadFile(work / "game.err");
-    Xdotool({"windowfocus", "--sync", window});
+    std::unique_ptr<Child> launched = Launch(data, screen.width, screen.height);
+    ASSERT_TRUE(launched);
+    Child& game = *launched;
     const std::string log = data + "/cardrow.log";
     const auto loads = [&] { return Count(ReadFile(log), "Loading completed"); };
     ASSERT_TRUE(WaitFor([&] { return loads() >= 1; }, 90)) << "the menu did not load:\n" << ReadFile(log);
@@ -364,6 +389,49 @@ TEST_P(WindowSmokeTest, TheRealWindowPlaysWithPointerAndKeysAndQuitsCleanly) {
     EXPECT_GT(felt, pixels / 3) << "too little of the table's green";
     EXPECT_GT(cardWhite, pixels / 200) << "no card faces";
     EXPECT_GT(counts.size(), 8u) << "a nearly blank frame";
+}
+
+// F11 fills the display even on a bare X server, where no window manager acts on the request, and
+// F11 again gives the window back its remembered size; the settings file follows.
+TEST_P(WindowSmokeTest, F11FillsTheDisplayAndGivesTheWindowItsSizeBack) {
+    const ScreenCase& screen = GetParam();
+    VirtualDisplay x(work.path(), screen.width, screen.height);
+    if (x.display().empty()) {
+        GTEST_SKIP() << "Xvfb could not start (scripts/install-deps.sh installs it): " << x.failure();
+    }
+    display = x.display();
+    const std::string data = work / "data";
+    const int width = screen.width / 2;
+    const int height = screen.height / 2;
+    std::unique_ptr<Child> game = Launch(data, width, height);
+    ASSERT_TRUE(game);
+    const std::string log = data + "/cardrow.log";
+    ASSERT_TRUE(WaitFor([&] { return Count(ReadFile(log), "Loading completed") >= 1; }, 90)) << ReadFile(log);
+    const std::vector<int> windowed = Geometry();
+    ASSERT_EQ(windowed.size(), 4u);
+    EXPECT_EQ(windowed[2], width);
+    EXPECT_EQ(windowed[3], height);
+
+    const struct {
+        const char* name;
+        std::vector<int> geometry;
+        const char* logged;
+        const char* remembered;
+    } steps[] = {
+        {"full_screen", {0, 0, screen.width, screen.height}, "Full screen, drawn at", "\"fullscreen\": true"},
+        {"windowed", windowed, "Windowed, drawn at", "\"fullscreen\": false"},
+    };
+    for (const auto& step : steps) {
+        Key("F11");
+        EXPECT_TRUE(WaitFor([&] { return Geometry() == step.geometry; }, 10))
+            << step.name << ": the window is at " << testing::PrintToString(Geometry());
+        EXPECT_NE(ReadFile(log).find(step.logged), std::string::npos) << step.name;
+        const std::string settings = ReadFile(data + "/settings.json");
+        EXPECT_NE(settings.find(step.remembered), std::string::npos) << step.name << ": " << settings;
+        EXPECT_NE(settings.find("\"width\": " + std::to_string(width)), std::string::npos) << step.name;
+    }
+    game->Signal(SIGTERM);
+    EXPECT_EQ(game->Wait(60), std::optional<int>(0)) << ReadFile(work / "game.err");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowSmokeTest,
