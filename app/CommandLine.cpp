@@ -191,6 +191,8 @@ const std::vector<Option>& Options() {
         Value("--backend", "URL", &CommandLine::backend, kBackendAddress,
               "base address of the game's backend instead of \"backend\" in settings.json\n"
               "in the data folder; with neither the game stays offline"),
+        Switch("--exit-at-menu", "", &CommandLine::exitAtMenu,
+               "exit after the first frame in which the menu takes input: the time of a start"),
         Switch("--version", "", &CommandLine::version, "print the version and exit"),
         Switch("--help", "-h", &CommandLine::help, "show this help and exit"),
     };
@@ -286,6 +288,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (cl.bots && !cl.autoplay) {
         error = "option '--bots' needs '--autoplay'";
+        return std::nullopt;
+    }
+    if (cl.exitAtMenu && (cl.autoplay || cl.screenshot || cl.seconds || cl.frames)) {
+        error =
+            "option '--exit-at-menu' ends the run at the menu; leave out '--autoplay', '--screenshot', "
+            "'--seconds' and '--frames'";
         return std::nullopt;
     }
     if (cl.screenshot && (cl.seconds || cl.frames)) {

@@ -35,6 +35,7 @@ struct CommandLine {
     bool trace = false;                         // print every deal, card, pass and round
     bool sound = false;                         // headless: play on the audio device all the same
     bool verbose = false;                       // information lines on the terminal too
+    bool exitAtMenu = false;                    // exit once the menu first takes input (start-up timing)
     bool help = false;
     bool version = false;  // print the version and exit
 };

@@ -15,12 +15,14 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "game/TableTrace.h"
 #include "localization/LocalizationManager.h"
 #include "scenes/Scenes.h"
 #include "screens/AutoPlayer.h"
+#include "screens/MainMenuController.h"
 
 using namespace tessel;
 
@@ -117,6 +119,15 @@ int Run(int argc, char** argv) {
         engine.SetInputHook([&autoplay] {
             autoplay->BeforeFrame();
             if (autoplay->finished()) {
+                Application::Quit();
+            }
+        });
+    } else if (cl->exitAtMenu) {
+        // Looked at before each frame: the first frame that finds the menu taking input draws it,
+        // and is the last.
+        engine.SetInputHook([] {
+            if (!Application::quitRequested() && MainMenuController::TakesInput()) {
+                Debug::Log(Debug::Concat("Menu takes input at ", Time::unscaledTimeAsDouble(), " s"));
                 Application::Quit();
             }
         });

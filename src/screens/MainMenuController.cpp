@@ -4,7 +4,12 @@
 
 #include "data/DataManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerScript.h"
 #include "frame/G.h"
 #include "frame/Global.h"
 #include "frame/SceneLoader.h"
@@ -44,6 +49,22 @@ void MainMenuController::Start() {
     }
     // 4.
     Invoke("TestDelay", 0.5f, [this] { TestDelay(); });
+}
+
+bool MainMenuController::TakesInput() {
+    const tessel::Scene* scene = tessel::SceneManager::GetActiveScene();
+    if (scene == nullptr || scene->name() != "Menu") {
+        return false;
+    }
+    const MainMenuController* menu = tessel::Object::FindObjectOfType<MainMenuController>();
+    tessel::Object* start = tessel::Object::Find("PlayButton");
+    if (menu == nullptr || menu->leaving() || start == nullptr) {
+        return false;
+    }
+    const auto& rect = static_cast<const tessel::RectTransform&>(start->transform());
+    const auto hits = tessel::EventSystem::RaycastAll(tessel::PointerScript::ScreenCentre(rect));
+    return !hits.empty() && hits.front().gameObject &&
+           hits.front().gameObject->transform().IsChildOf(start->transform());
 }
 
 bool MainMenuController::TakeMenuInterstitial() {

@@ -60,6 +60,9 @@ public:
     static bool TakeMenuInterstitial();
     // Whether a scene load has been asked for; the menu is on its way out.
     bool leaving() const { return leaving_; }
+    // Whether a press on the start control would reach it now: the menu is the active scene, its
+    // controller has started and nothing (the loading screen, a window) lies over the control.
+    static bool TakesInput();
 
 private:
     // Loads a scene once; the menu is on its way out after the first.

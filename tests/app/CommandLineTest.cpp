@@ -57,6 +57,7 @@ TEST(CommandLineTest, EachOptionSetsItsField) {
         {"autoplay_screenshot",
          {"--headless", "--autoplay", "--screenshot", "a.png", "--at", "20"},
          [](const CommandLine& cl) { return cl.autoplay && cl.screenshot == "a.png" && !cl.matches; }},
+        {"exit_at_menu", {"--exit-at-menu"}, [](const CommandLine& cl) { return cl.exitAtMenu; }},
         {"backend",
          {"--backend", "http://127.0.0.1:8080"},
          [](const CommandLine& cl) { return cl.backend == "http://127.0.0.1:8080/"; }},
@@ -105,6 +106,9 @@ TEST(CommandLineTest, RefusalsNameTheOptionAndWhatItNeeds) {
          "option '--size' needs WIDTHxHEIGHT in pixels (1 to 16384), such as 1280x720, not '16385x1'"},
         {{"--headless", "--screenshot", "", "--at", "1"}, "option '--screenshot' needs a file name"},
         {{"--seconds", "1", "--frames", "2"}, "options '--seconds' and '--frames' exclude each other"},
+        {{"--headless", "--autoplay", "--exit-at-menu"},
+         "option '--exit-at-menu' ends the run at the menu; leave out '--autoplay', '--screenshot', "
+         "'--seconds' and '--frames'"},
         {{"--headless", "--screenshot", "a.png", "--at", "1", "--frames", "2"},
          "option '--screenshot' ends the run at '--at'; leave out '--seconds' and '--frames'"},
     };
