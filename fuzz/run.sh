@@ -13,7 +13,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPI
 cmake --build "$build" -j "${FUZZ_JOBS:-2}"
 
 status=0
-for target in fuzz_json_collections fuzz_gateway; do
+targets=(fuzz_json_collections fuzz_gateway fuzz_http_envelope fuzz_sync_answer fuzz_localized_array)
+for target in "${targets[@]}"; do
   mkdir -p "$corpora/$target"
   log="$build/$target.log"
   if ASAN_OPTIONS=detect_leaks=1 "$build/$target" -max_total_time="$seconds" -max_len=4096 \

@@ -1,11 +1,7 @@
 #include "backend/HTTPClient.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cmath>
 #include <exception>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -107,33 +103,6 @@ void HTTPClient::CompleteRequest(const tessel::WebRequestResult& result, const R
     CallListener(listener, EngineResponse(result));
 }
 
-ResponseData HTTPClient::EngineResponse(const tessel::WebRequestResult& result) {
-    using Result = tessel::WebRequestResult::Result;
-    ResponseData response;
-    switch (result.result) {
-        case Result::ConnectionError:
-            response.status = RequestStatus::NoConnection;
-            break;
-        case Result::ProtocolError:
-            response.status =
-                result.responseCode == 400 ? RequestStatus::BadRequest : RequestStatus::ServerNotResponding;
-            break;
-        case Result::DataProcessingError:
-            response.status = RequestStatus::ServerNotResponding;
-            break;
-        case Result::Success:
-            // A redirect is not followed, so it brings no answer of the backend.
-            if (result.responseCode >= 300) {
-                response.status = RequestStatus::ServerNotResponding;
-            } else if (!result.text.empty() && !ParseJSONResponse(result.text, response)) {
-                response = ResponseData{};
-                response.status = RequestStatus::ServerNotResponding;
-            }
-            break;
-    }
-    return response;
-}
-
 void HTTPClient::SendRequestAsync(const std::string& method, const RequestData& requestData,
                                   RequestListener listener) {
     if (!asyncClient) {
@@ -156,22 +125,6 @@ void HTTPClient::SendRequestAsync(const std::string& method, const RequestData& 
                           });
 }
 
-ResponseData HTTPClient::AsyncResponse(const tessel::AsyncHttpResult& result) {
-    ResponseData response;
-    if (!result.answered) {
-        response.status = RequestStatus::NoConnection;
-    } else if (result.statusCode == 200) {
-        if (!result.body || !ParseJSONResponse(*result.body, response)) {
-            response = ResponseData{};
-            response.status = RequestStatus::ServerNotResponding;
-        }
-    } else {
-        response.status =
-            result.statusCode == 400 ? RequestStatus::BadRequest : RequestStatus::ServerNotResponding;
-    }
-    return response;
-}
-
 std::string HTTPClient::GetAddress(const std::string& method, const RequestData& requestData) const {
     std::string address = host + method + ".php?";
     bool first = true;
@@ -181,28 +134,4 @@ std::string HTTPClient::GetAddress(const std::string& method, const RequestData&
         first = false;
     }
     return address;
-}
-
-bool HTTPClient::ParseJSONResponse(const std::string& body, ResponseData& response) {
-    const nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
-    if (document.is_discarded()) {
-        return false;
-    }
-    if (!document.is_object()) {
-        return true;
-    }
-    for (const auto& [key, value] : document.items()) {
-        if (key == "result") {
-            // An integer value; a fraction is cut, anything else or out of range reads as 0.
-            if (value.is_number()) {
-                const double number = std::trunc(value.get<double>());
-                const bool inRange = number >= std::numeric_limits<int32_t>::min() &&
-                                     number <= std::numeric_limits<int32_t>::max();
-                response.result = inRange ? static_cast<int32_t>(number) : 0;
-            }
-        } else if (key == "data") {
-            response.data = value.is_string() ? value.get<std::string>() : std::string();
-        }
-    }
-    return true;
 }

@@ -1,6 +1,4 @@
 // PlayerData's synchronisation with the backend: the report or registration, and its answer.
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -12,6 +10,7 @@
 
 #include "backend/HTTPClient.h"
 #include "backend/RequestData.h"
+#include "backend/SyncAnswer.h"
 #include "data/DataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
@@ -49,23 +48,6 @@ const char* PlatformName() {
         default:
             return "Tessel Player";
     }
-}
-
-// A JSON integer within [least, most]; empty for anything else (a fraction, text, out of range).
-std::optional<int64_t> IntegerIn(const nlohmann::json& value, int64_t least, int64_t most) {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned()) {
-            const auto number = value.get<uint64_t>();
-            if (number > static_cast<uint64_t>(most) ||
-                (least > 0 && number < static_cast<uint64_t>(least))) {
-                return std::nullopt;
-            }
-            return static_cast<int64_t>(number);
-        }
-        const auto number = value.get<int64_t>();
-        return number >= least && number <= most ? std::optional<int64_t>(number) : std::nullopt;
-    }
-    return std::nullopt;
 }
 
 std::string JoinNumbers(const std::vector<int64_t>& numbers) {
@@ -119,69 +101,38 @@ void PlayerData::ApplyAnswer(const ResponseData& response, const std::vector<int
     if (!response.data || response.data->empty() || response.status != RequestStatus::OK) {
         return;
     }
-    const nlohmann::json answer = nlohmann::json::parse(*response.data, nullptr, false);
-    if (answer.is_discarded() || !answer.is_object()) {
-        tessel::Debug::LogWarning("Backend answer ignored: data is not a JSON object");
-        return;
+    const SyncAnswer answer = SyncAnswer::Read(*response.data);
+    for (const std::string& warning : answer.warnings) {
+        tessel::Debug::LogWarning(warning);
     }
-    const auto action = answer.find("action");
-    const bool isString = action != answer.end() && action->is_string();
-    if (isString && *action == "registerUser") {
-        const auto newId = answer.find("id");
-        if (newId != answer.end() && !newId->is_null()) {
-            if (auto value = IntegerIn(*newId, 1, std::numeric_limits<int32_t>::max())) {
-                id = static_cast<int32_t>(*value);
-                Metrics().SetVariable("id", id);
-                UpdateVariables();
-            } else {
-                tessel::Debug::LogWarning("Backend id ignored, not an integer from 1 to 2147483647: " +
-                                          newId->dump());
-            }
-        }
+    if (answer.id) {
+        id = *answer.id;
+        Metrics().SetVariable("id", id);
+        UpdateVariables();
     }
-    if (!isString || *action != "getUserData") {
+    if (answer.action != "getUserData") {
         return;
     }
     std::vector<int64_t> applied = AppliedDeliveries();
     std::optional<int64_t> delivered;
-    const auto delivery = answer.find("delivery");
-    if (delivery != answer.end() && !delivery->is_null()) {
-        const auto moneyMember = delivery->is_object() ? delivery->find("money") : delivery->end();
-        const bool hasMoney = delivery->is_object() && moneyMember != delivery->end();
-        const std::optional<int64_t> moneyValue =
-            hasMoney ? IntegerIn(*moneyMember, std::numeric_limits<int32_t>::min(),
-                                 std::numeric_limits<int32_t>::max())
-                     : std::optional<int64_t>(0);
-        const auto numberMember = delivery->is_object() ? delivery->find("number") : delivery->end();
-        const bool numbered = delivery->is_object() && numberMember != delivery->end();
-        const std::optional<int64_t> number =
-            numbered ? IntegerIn(*numberMember, 1, std::numeric_limits<int64_t>::max()) : std::nullopt;
-        if (!delivery->is_object()) {
-            tessel::Debug::LogWarning("Backend delivery ignored, not an object: " + delivery->dump());
-        } else if (!moneyValue) {
-            tessel::Debug::LogWarning("Backend delivery ignored, money not an integer in range: " +
-                                      moneyMember->dump());
-        } else if (numbered && !number) {
-            tessel::Debug::LogWarning("Backend delivery ignored, number not a positive integer: " +
-                                      numberMember->dump());
+    if (answer.delivery) {
+        const SyncAnswer::Delivery& delivery = *answer.delivery;
+        tessel::Debug::Log("moneyValue: " + std::to_string(delivery.money));
+        if (delivery.number && std::find(applied.begin(), applied.end(), *delivery.number) != applied.end()) {
+            tessel::Debug::Log("Delivery " + std::to_string(*delivery.number) + " was applied already");
         } else {
-            tessel::Debug::Log("moneyValue: " + std::to_string(*moneyValue));
-            if (number && std::find(applied.begin(), applied.end(), *number) != applied.end()) {
-                tessel::Debug::Log("Delivery " + std::to_string(*number) + " was applied already");
-            } else {
-                // The money and the number that marks it applied are stored together or not at all.
-                tessel::SQLiteTransaction transaction(Metrics().Database());
-                if (*moneyValue != 0) {
-                    changeMoney(static_cast<int32_t>(*moneyValue));
-                }
-                if (number) {
-                    applied.push_back(*number);
-                    StoreAppliedDeliveries(applied);
-                }
-                transaction.Commit();
+            // The money and the number that marks it applied are stored together or not at all.
+            tessel::SQLiteTransaction transaction(Metrics().Database());
+            if (delivery.money != 0) {
+                changeMoney(delivery.money);
             }
-            delivered = number;
+            if (delivery.number) {
+                applied.push_back(*delivery.number);
+                StoreAppliedDeliveries(applied);
+            }
+            transaction.Commit();
         }
+        delivered = delivery.number;
     }
     // The backend has the confirmation of what that report carried; a number it hands over again
     // in this very answer stays until it is confirmed once more.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/platform/Application.h"
 
 namespace {
@@ -97,18 +95,4 @@ void LocalizationManager::RequireStarted() const {
 
 const std::string* LocalizationManager::Cell(const LocalizedType& row) const {
     return row.Text(tessel::SystemLanguageName(loclang));
-}
-
-std::vector<std::string> LocalizationManager::ToArray(const std::string& text) {
-    const auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        throw LocalizationManagerException("Failed to generate an array of strings.");
-    }
-    std::vector<std::string> items;
-    if (parsed.is_structured()) {
-        for (const auto& element : parsed) {
-            items.push_back(element.is_string() ? element.get<std::string>() : element.dump());
-        }
-    }
-    return items;
 }

@@ -61,6 +61,8 @@ public:
     // asArray only selects this form.
     std::vector<std::string> GetText(const std::string& rowTextKey, bool asArray);
     std::vector<std::string> GetText(int32_t rowTextID, bool asArray);
+    // The array form of a text; raises LocalizationManagerException when it is not one JSON value.
+    static std::vector<std::string> ToArray(const std::string& text);
 
     // Number of rows of table T.
     template <class T>
@@ -71,7 +73,6 @@ private:
     void RequireStarted() const;
     // The cell of the chosen language, or nullptr when the row type has no such column.
     const std::string* Cell(const LocalizedType& row) const;
-    static std::vector<std::string> ToArray(const std::string& text);
 };
 
 template <class T>
