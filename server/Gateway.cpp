@@ -39,6 +39,35 @@ T Integer(const std::map<std::string, std::string>& values, const std::string& k
     return number;
 }
 
+// Length of the well-formed UTF-8 sequence at text[i] that is not a control character, or 0. Overlong
+// forms, surrogates and values past U+10FFFF are not UTF-8 (PostgreSQL refuses them).
+std::size_t CharacterLength(const std::string& text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+    }
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(k) >> 6) != 0x2) {
+            return 0;
+        }
+    }
+    // The second byte's range where the lead alone does not settle it.
+    const unsigned char second = byte(1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+        return 0;
+    }
+    return length;
+}
+
 // Valid UTF-8 without control characters, at most kMaxTextLength bytes.
 std::string Text(const std::map<std::string, std::string>& values, const std::string& key, bool mayBeEmpty) {
     const std::string& text = values.at(key);
@@ -46,19 +75,9 @@ std::string Text(const std::map<std::string, std::string>& values, const std::st
         throw Refusal{"'" + key + "' must be 1 to " + std::to_string(Gateway::kMaxTextLength) + " bytes"};
     }
     for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = byte < 0x80           ? 1
-                             : (byte >> 5) == 0x6  ? 2
-                             : (byte >> 4) == 0xE  ? 3
-                             : (byte >> 3) == 0x1E ? 4
-                                                   : 0;
-        if (length == 0 || i + length > text.size() || byte < 0x20 || byte == 0x7F) {
+        const std::size_t length = CharacterLength(text, i);
+        if (length == 0) {
             throw Refusal{"'" + key + "' must be UTF-8 text without control characters"};
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) {
-                throw Refusal{"'" + key + "' must be UTF-8 text without control characters"};
-            }
         }
         i += length;
     }

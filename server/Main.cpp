@@ -4,11 +4,15 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <map>
@@ -21,6 +25,9 @@
 #include "server/Storage.h"
 
 namespace {
+
+constexpr std::size_t kWorkers = 64;
+constexpr int kBacklog = 1024;
 
 constexpr const char* kUsage =
     "usage: cardrow-backend [--port N] [--listen ADDRESS] [--db FILE|postgresql://...] [--base PATH]\n"
@@ -97,6 +104,9 @@ int Serve(const std::map<std::string, std::string>& options) {
     backend::Gateway gateway(*storage);
 
     httplib::Server server;
+    // A connection holds a worker while its request is read: enough workers that clients stuck in
+    // their requests (slow or gone) leave others served until the read time-out drops them.
+    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server.set_payload_max_length(16 * 1024);
     server.set_read_timeout(10);
     server.set_write_timeout(10);
@@ -122,9 +132,22 @@ int Serve(const std::map<std::string, std::string>& options) {
         server.stop();
     });
 
+    // The library listens with a backlog of 5: a burst of new connections overflows it and the
+    // kernel drops their handshakes, which clients retry only a second later. The listening socket
+    // is the first the options are applied to; listening on it again raises the backlog.
+    std::atomic<int> listening{-1};
+    server.set_socket_options([&listening](int socket) {
+        httplib::default_socket_options(socket);
+        int none = -1;
+        listening.compare_exchange_strong(none, socket);
+    });
     const std::string address = options.at("--listen");
-    const int bound =
+    int bound =
         *port == 0 ? server.bind_to_any_port(address) : (server.bind_to_port(address, *port) ? *port : -1);
+    if (bound >= 0 && listen(listening, kBacklog) != 0) {
+        std::fprintf(stderr, "cardrow-backend: cannot raise the listen backlog: %s\n", std::strerror(errno));
+        bound = -1;
+    }
     int code = 0;
     if (bound < 0) {
         std::fprintf(stderr, "cardrow-backend: cannot listen on %s port %d\n", address.c_str(), *port);

@@ -102,6 +102,9 @@ TEST_F(BackendServiceTest, ABadRequestIsRefusedWith400AndChangesNothing) {
         "action=registerUser&init_version=" + longName,
         "action=registerUser&init_version=a%00b",
         "action=registerUser&init_version=%FF%FE",
+        "action=registerUser&init_version=%C0%AF",        // an overlong form
+        "action=registerUser&init_version=%ED%A0%80",     // a surrogate
+        "action=registerUser&init_version=%F4%90%80%80",  // past U+10FFFF
         "action=getUserData&id=1",
         kReport + "&confirm=1&confirm=2",
         kReport + "&confirm=",
