@@ -21,6 +21,7 @@
 #include "game/CellController.h"
 #include "game/TableTrace.h"
 #include "localization/LocalizationManager.h"
+#include "screens/WindowServices.h"
 
 using tessel::Object;
 using tessel::Ref;
@@ -300,16 +301,24 @@ void GameManager::ShowCardsSuitableForTurn() {
 
 std::string GameManager::BotLevelsText() const {
     // One name when every bot plays alike, else the bots' names in seat order.
-    std::string text;
+    const auto levelName = [](BotLevel level) {
+        const std::string name = BotLevelName(level);
+        return WindowServices::Text("bot_level_" + name, name);
+    };
+    std::string names;
     bool alike = true;
     for (std::size_t i = 1; i < seatLevels.size(); ++i) {
         alike = alike && seatLevels[i] == seatLevels[1];
-        text += (i > 1 ? " " : "") + BotLevelName(seatLevels[i]);
+        names += (i > 1 ? ", " : "") + levelName(seatLevels[i]);
     }
     if (alike && seatLevels.size() > 1) {
-        text = BotLevelName(seatLevels[1]);
+        names = levelName(seatLevels[1]);
     }
-    return "Bots: " + text;
+    std::string text = WindowServices::Text("bot_levels", "Bots: {0}");
+    if (const auto at = text.find("{0}"); at != std::string::npos) {
+        text.replace(at, 3, names);
+    }
+    return text;
 }
 
 TableModel GameManager::Model() const {

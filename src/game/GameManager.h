@@ -102,12 +102,15 @@ public:
     // highlighted, until Left or Right.
     tessel::Prefab highlightPrefab;               // the outline put into the highlighted card
     tessel::Ref<CardController> highlightedCard;  // none while no highlight is shown
+    // A layer over the hands: when set, the highlighted card is drawn again there inside its
+    // outline, so that no neighbour in the hand covers either.
+    tessel::Ref<tessel::Transform> highlightLayer;
 
     // Collects the cells and sets up the match.
     void Awake() override;
     // Makes the deck and deals the first round.
     void Start() override;
-    // Reads the keyboard.
+    // Reads the keyboard; hides yourTurn while a window or an advert covers the table.
     void Update() override;
 
     // Set-up and deal.
@@ -159,7 +162,8 @@ public:
 
     // The table as the rules see it, from the cards in table order, the cells and the balances.
     TableModel Model() const;
-    // The table's label of the bots' strength: "Bots: hard", or one name per bot when they differ.
+    // The table's label of the bots' strength in the game's language: "Bots: hard", or one name per
+    // bot when they differ ("Bots: easy, hard").
     std::string BotLevelsText() const;
     // The balance label's text after a change: the number and the money icon.
     static std::string BalanceText(int32_t balance);
@@ -167,8 +171,11 @@ public:
 private:
     void Highlight(CardController* card);
     bool keyboardUsed_ = false;  // the highlight shows once the player has used the keyboard
+    // The outline, or with a highlight layer the copy of the card that holds it.
     tessel::Ref<tessel::Object> highlightFrame_;
     tessel::Ref<KeyboardNavigator> navigator_;  // the screen's focus, which the card keys share
+    // Set by SetActivePlayer: yourTurn is wanted, and shown while no window or advert covers the table.
+    bool yourTurnWanted_ = false;
 
     CardController* CardAt(std::optional<std::size_t> index) const;
     void LayForBot(CardController& card);

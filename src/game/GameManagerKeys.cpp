@@ -1,7 +1,10 @@
 // Keyboard play on the table: the highlight over the human's playable cards, laying it, the exit key.
 #include <algorithm>
 
+#include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "frame/G.h"
 #include "frame/Global.h"
 #include "game/CardController.h"
@@ -11,6 +14,29 @@
 
 using tessel::Input;
 using tessel::KeyCode;
+
+namespace {
+
+// Puts the copy where the card is on the screen, at its size, with its picture.
+void CopyOver(const CardController& card, tessel::Object& copy) {
+    const auto& from = static_cast<const tessel::RectTransform&>(card.transform());
+    auto& to = static_cast<tessel::RectTransform&>(copy.transform());
+    to.anchorMin = to.anchorMax = {0.5f, 0.5f};
+    to.pivot = from.pivot;
+    to.sizeDelta = from.rect().size();
+    to.SetPosition(from.position());
+    to.SetRotation(from.rotation());
+    const tessel::Vector3 scale = from.lossyScale();
+    const tessel::Vector3 layer = to.parent() != nullptr ? to.parent()->lossyScale() : tessel::Vector3::one();
+    to.SetLocalScale({scale.x / layer.x, scale.y / layer.y, 1});
+    auto* image = copy.GetComponent<tessel::Image>();
+    if (image != nullptr && card.image) {
+        image->sprite = card.image->sprite;
+        image->color = card.image->color;
+    }
+}
+
+}  // namespace
 
 std::vector<CardController*> GameManager::KeyboardPlayableCards() const {
     std::vector<CardController*> cards;
@@ -33,9 +59,13 @@ void GameManager::Update() {
     if (!navigator_) {
         navigator_ = tessel::Object::FindObjectOfType<KeyboardNavigator>();
     }
+    const bool covered = KeyboardNavigator::Covered();
+    if (yourTurn && yourTurn->activeSelf() != (yourTurnWanted_ && !covered)) {
+        yourTurn->SetActive(yourTurnWanted_ && !covered);
+    }
     int steps = 0;
     bool lay = false;
-    if (!KeyboardNavigator::Covered()) {
+    if (!covered) {
         if (Input::TakeKeyDown(KeyCode::Escape)) {
             PopupGUI* windows = G::O ? G::O->popupGUI.get() : nullptr;
             if (windows != nullptr && windows->exitConfirmationWindow) {
@@ -98,7 +128,17 @@ void GameManager::Highlight(CardController* card) {
         if (!highlightPrefab) {
             return;
         }
-        highlightFrame_ = tessel::Instantiate(highlightPrefab, &card->transform());
+        if (highlightLayer) {
+            tessel::Object& copy = tessel::Object::CreateUI("HighlightedCard", highlightLayer.get());
+            copy.AddComponent<tessel::Image>().raycastTarget = false;
+            tessel::Instantiate(highlightPrefab, &copy.transform());
+            highlightFrame_ = copy;
+        } else {
+            highlightFrame_ = tessel::Instantiate(highlightPrefab, &card->transform());
+        }
+    }
+    if (highlightLayer) {
+        CopyOver(*card, *highlightFrame_);
     } else if (highlightFrame_->transform().parent() != &card->transform()) {
         highlightFrame_->transform().SetParent(&card->transform(), tessel::ParentPlacement::KeepLocal);
     }

@@ -41,6 +41,7 @@ void GameManager::SetActivePlayer() {
     if (human) {
         ShowCardsSuitableForTurn();
     }
+    yourTurnWanted_ = human;
     if (yourTurn) {
         yourTurn->SetActive(human);
     }
@@ -101,6 +102,7 @@ bool GameManager::CheckForNoCards(int32_t seat) const {
 
 void GameManager::AfterMove(CardController& card) {
     if (CheckForNoCards(card.player)) {
+        yourTurnWanted_ = false;  // the round is over: nobody is to play
         CheckForEndGame();
         return;
     }

@@ -64,14 +64,15 @@ struct SeatPlace {
 };
 
 SeatPlace MakeSeatPlace(tessel::Transform& table, int seat, Vector2 position) {
-    Object& place = Controls::Panel(table, "Player" + std::to_string(seat), {460, 180}, position, 5);
+    Object& place = Controls::Panel(table, "Player" + std::to_string(seat), {520, 180}, position, 5);
     place.GetComponent<tessel::Image>()->raycastTarget = false;
     place.transform().Find("Inside")->gameObject().GetComponent<tessel::Image>()->raycastTarget = false;
     auto& group = place.AddComponent<tessel::CanvasGroup>();
     group.blocksRaycasts = false;
     group.alpha = 0.4f;
-    tessel::Text& nickname = Controls::Label(place.transform(), "Nickname", "", 56, {440, 80}, {0, 36});
-    tessel::Text& balance = Controls::Label(place.transform(), "Balance", "", 60, {440, 80}, {0, -42});
+    // Room for a name of the longest the profile allows (16 letters) in either language.
+    tessel::Text& nickname = Controls::Label(place.transform(), "Nickname", "", 46, {496, 76}, {0, 38});
+    tessel::Text& balance = Controls::Label(place.transform(), "Balance", "", 60, {496, 80}, {0, -42});
     balance.fontStyle = tessel::FontStyle::Bold;
     balance.color = kBalanceOrange;
     return {&group, &nickname, &balance};
@@ -178,11 +179,6 @@ void BuildGameScene(tessel::Scene&) {
         MakeMoneyScaleController();
     manager.bankValue = bankValue;
 
-    // The bots' strength, small under the bank.
-    tessel::Text& botLevel = Controls::Label(table, "BotLevel", "", 32, {460, 50}, {0, -585});
-    botLevel.color = tessel::Color{1.0f, 1.0f, 1.0f, 0.7f};
-    manager.botLevelLabel = botLevel;
-
     tessel::Text& yourTurn =
         Controls::Label(table, "YourTurn", "Your turn", 76, {700, 120}, {900, -485}, "your_turn");
     yourTurn.fontStyle = tessel::FontStyle::Bold;
@@ -190,8 +186,14 @@ void BuildGameScene(tessel::Scene&) {
     yourTurn.gameObject().SetActive(false);
     manager.yourTurn = yourTurn.gameObject();
 
-    tessel::Text& clock = Controls::Label(table, "Clock", "00:00", 64, {300, 100}, {-1700, 1010});
+    // The clock in the top-left corner and the bots' strength under it.
+    tessel::Text& clock = Controls::Label(table, "Clock", "00:00", 64, {400, 100}, {-1660, 1010});
+    clock.alignment = tessel::TextAnchor::MiddleLeft;
     managerObject.AddComponent<GameTimer>().timer = clock;
+    tessel::Text& botLevel = Controls::Label(table, "BotLevel", "", 40, {700, 110}, {-1510, 915});
+    botLevel.alignment = tessel::TextAnchor::UpperLeft;
+    botLevel.color = tessel::Color{1.0f, 1.0f, 1.0f, 0.85f};
+    manager.botLevelLabel = botLevel;
 
     Controls::Button(table, "ExitButton", "Exit", "exit", {260, 110}, {1720, 1010}, Controls::kQuiet, [] {
         PopupGUI* windows = G::O ? G::O->popupGUI.get() : nullptr;
@@ -200,7 +202,11 @@ void BuildGameScene(tessel::Scene&) {
         }
     });
 
-    // The card layers, over everything else of the table: laid cards, then held and flying ones.
+    // The card layers, over everything else of the table: the keyboard's highlighted card, laid
+    // cards, then held and flying ones.
+    Object& highlight = Object::CreateUI("HighlightedCards", &table);
+    Rect(highlight).Stretch();
+    manager.highlightLayer = highlight.transform();
     Object& onTable = Object::CreateUI("CardsOnTable", &table);
     Rect(onTable).Stretch();
     manager.cardsOnTableLayer = onTable.transform();

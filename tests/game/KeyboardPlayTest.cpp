@@ -4,7 +4,9 @@
 #include "ads/AdsAgent.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/ads/HouseAdsScreen.h"
+#include "engine/core/RectTransform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "game/TableFixture.h"
 #include "screens/ExitConfirmationController.h"
 #include "ui/ButtonAdvanced.h"
@@ -151,6 +153,39 @@ TEST_F(KeyboardPlayTest, TheHighlightNeverStaysOnACardTheRulesRefuse) {
     manager->whatPlayerIsMakingTurn = 2;
     Frames(1);
     EXPECT_EQ(Highlighted(), "");
+}
+
+// The next card of the hand overlaps the highlighted one: a copy of the highlighted card with its
+// outline lies in a layer over the hands, on the card and with its picture.
+TEST_F(KeyboardPlayTest, TheHighlightedCardAndItsOutlineDrawOverTheirNeighboursInTheHand) {
+    StartGame();
+    ArrangeMixedHand();
+    const tessel::Transform& hand = *manager->playerCardGroups[0];
+    const tessel::Transform& layer = *manager->highlightLayer;
+    ASSERT_EQ(layer.parent(), hand.parent());
+    EXPECT_GT(layer.GetSiblingIndex(), hand.GetSiblingIndex()) << "the layer draws after the hand";
+
+    for (const char* card : {"1-7", "2-7"}) {
+        SCOPED_TRACE(card);
+        Key(KeyCode::RightArrow);
+        Frames(1);
+        ASSERT_EQ(Highlighted(), card);
+        ASSERT_EQ(layer.childCount(), 1);
+        const tessel::Object& copy = layer.GetChild(0).gameObject();
+        EXPECT_TRUE(copy.activeSelf());
+        EXPECT_NE(copy.transform().Find("FocusFrame"), nullptr) << "the outline is in the copy";
+        const auto copyCorners =
+            static_cast<const tessel::RectTransform&>(copy.transform()).GetWorldCorners();
+        const auto cardCorners =
+            static_cast<const tessel::RectTransform&>(Card(card).transform()).GetWorldCorners();
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(copyCorners[i].x, cardCorners[i].x, 0.5f);
+            EXPECT_NEAR(copyCorners[i].y, cardCorners[i].y, 0.5f);
+        }
+        EXPECT_EQ(copy.GetComponent<tessel::Image>()->sprite, Card(card).image->sprite);
+    }
+    Key(KeyCode::Return);
+    EXPECT_FALSE(layer.GetChild(0).gameObject().activeSelf()) << "gone once the card is laid";
 }
 
 TEST_F(KeyboardPlayTest, EscapeOpensTheExitWindowOnItsCancelAndTheWindowTakesTheKeys) {

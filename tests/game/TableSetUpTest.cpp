@@ -182,7 +182,7 @@ TEST_F(TableBotLevels, ANewMatchTakesTheSettingAndAResumedOneKeepsItsOwn) {
          "hard",
          "normal,easy,hard",
          {BotLevel::normal, BotLevel::easy, BotLevel::hard},
-         "Bots: easy hard"},
+         "Bots: easy, hard"},
         {"resumed match saved before strengths were kept",
          2,
          "easy",

@@ -11,6 +11,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Color.h"
 #include "engine/ui/CanvasGroup.h"
+#include "ui/KeyboardNavigator.h"
+#include "ui/PopupController.h"
+#include "ui/PopupGUI.h"
 
 namespace table_test {
 namespace {
@@ -55,6 +58,27 @@ TEST_F(TableTurns, TheHumanHoldingTheFirstCardMayLayOnlyThatCardAndTheTableWaits
     for (const auto& card : manager->cardControllers) {
         EXPECT_NE(card->status, Status::onTable) << "nobody lays before the human";
     }
+}
+
+// "Your turn" is not shown through a window, nor once the human has laid its last card.
+TEST_F(TableTurns, YourTurnHidesUnderAWindowAndWhenTheRoundIsOver) {
+    StartGame();
+    Give("1-9", 1);
+    RunToAfterDeal(3.0);
+    ASSERT_TRUE(manager->yourTurn->activeSelf());
+
+    PopupController& exit = G::O->popupGUI->ShowExitConfirmationPopup();
+    Frames(2);
+    EXPECT_FALSE(manager->yourTurn->activeSelf()) << "under the exit window";
+    exit.Hide();
+    Frames(2);
+    EXPECT_TRUE(manager->yourTurn->activeSelf()) << "back once the window closes";
+
+    Arrange({{"4-a", 1}, {"4-6", 2}, {"4-7", 3}}, 1);
+    ASSERT_TRUE(Card("4-a").LayFromHand());
+    RunUntil([] { return KeyboardNavigator::OpenWindow() != nullptr; });
+    Frames(1);
+    EXPECT_FALSE(manager->yourTurn->activeSelf()) << "the round is over";
 }
 
 TEST_F(TableTurns, FeesFlyAsCoinsAndReachTheBankTogether) {

@@ -10,7 +10,6 @@
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Font.h"
 #include "engine/render/SoftwareRenderer.h"
-#include "engine/render/TextLayout.h"
 #include "engine/render/TextureFile.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
@@ -20,6 +19,7 @@
 #include "screens/MainMenuController.h"
 #include "screens/ProfileScreen.h"
 #include "screens/RoundOverController.h"
+#include "support/TextFit.h"
 #include "ui/PopupController.h"
 #include "ui/TextScroll.h"
 
@@ -45,32 +45,7 @@ class ScreensScreenshotTest : public AppFixture, public testing::WithParamInterf
 protected:
     // Labels under root whose text, laid out in their box, runs out of it.
     std::vector<std::string> Overflowing(Object& root) {
-        std::vector<std::string> out;
-        for (tessel::Text* text : root.GetComponentsInChildren<tessel::Text>()) {
-            const std::string plain = text->PlainText();
-            if (plain.empty() || !text->gameObject().activeInHierarchy()) {
-                continue;
-            }
-            const tessel::Vector2 box = text->rectTransform().size();
-            tessel::TextLayout::Settings settings;
-            settings.boxSize = box;
-            settings.pixelSize = text->fontSize;
-            settings.lineSpacing = text->lineSpacing;
-            settings.wrap = text->horizontalOverflow == tessel::HorizontalWrapMode::Wrap
-                                ? tessel::TextLayout::Wrap::Words
-                                : tessel::TextLayout::Wrap::None;
-            const auto style = text->fontStyle == tessel::FontStyle::Bold ? tessel::Font::Style::Bold
-                                                                          : tessel::Font::Style::Regular;
-            for (const auto& piece : tessel::TextLayout::Build(
-                     *font, {tessel::TextLayout::Span{plain, style, {}, nullptr}}, settings)) {
-                if (piece.position.x < -0.5f || piece.position.x + piece.size.x > box.x + 0.5f ||
-                    piece.position.y < -0.5f || piece.position.y + piece.size.y > box.y + 0.5f) {
-                    out.push_back(text->gameObject().name + ": " + plain);
-                    break;
-                }
-            }
-        }
-        return out;
+        return testing_support::OverflowingTexts(root, *font);
     }
 
     void Shoot(const std::string& name) {
