@@ -177,6 +177,9 @@ const std::vector<Option>& Options() {
               "first; three or four entries also set the number of seats"),
         Switch("--trace", "", &CommandLine::trace,
                "print every deal, laid card, pass and round on standard output"),
+        Switch("--frame-stats", "", &CommandLine::frameStats,
+               "at exit print \"frames over 16.7 ms: N, longest X ms, median Y ms\", the wall time of\n"
+               "each frame's step, its rendering included"),
         Switch("--sound", "", &CommandLine::sound,
                "with --headless: play the sounds on the audio device, as a window does"),
         Value("--data-dir", "DIR", &CommandLine::dataDir, Text("a folder"),

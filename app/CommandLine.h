@@ -36,6 +36,7 @@ struct CommandLine {
     bool sound = false;                         // headless: play on the audio device all the same
     bool verbose = false;                       // information lines on the terminal too
     bool exitAtMenu = false;                    // exit once the menu first takes input (start-up timing)
+    bool frameStats = false;                    // at exit, a line on the frames' wall times
     bool help = false;
     bool version = false;  // print the version and exit
 };

@@ -112,6 +112,9 @@ int Run(int argc, char** argv) {
     options.clock = window ? ClockKind::Real : ClockKind::Fixed;
     options.fixedStep = 1.0 / cl->fps;
     Engine engine(options);
+    if (cl->frameStats) {
+        engine.MeasureFrames();
+    }
     RegisterScenes();
     // The import of an earlier installation's database runs before the stores open their files.
     SceneManager::LoadScene("Import");
@@ -149,16 +152,22 @@ int Run(int argc, char** argv) {
     }
     engine.SetInputHook(nullptr);
     engine.NotifyQuit();
+    std::string failure;
     if (code != 0) {
-        return Fail(error);
-    }
-    if (autoplay && !autoplay->error().empty()) {
-        return Fail("autoplay stopped: " + autoplay->error());
-    }
-    if (autoplay && autoplay->finished()) {
+        failure = error;
+    } else if (autoplay && !autoplay->error().empty()) {
+        failure = "autoplay stopped: " + autoplay->error();
+    } else if (autoplay && autoplay->finished()) {
         for (const std::string& line : AutoPlayer::SummaryLines(autoplay->results())) {
             std::printf("%s\n", line.c_str());
         }
+    }
+    // Last, and also after a failed run: a slow frame may be what made it fail.
+    if (const FrameStats* stats = engine.frameStats()) {
+        std::printf("%s\n", stats->SummaryLine().c_str());
+    }
+    if (!failure.empty()) {
+        return Fail(failure);
     }
     return 0;
 }

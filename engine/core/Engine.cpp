@@ -67,6 +67,22 @@ Engine* Engine::Current() {
 }
 
 void Engine::Step() {
+    if (!frameStats_) {
+        StepFrame();
+        return;
+    }
+    const double begin = Now();
+    StepFrame();
+    frameStats_->Record(Now() - begin);
+}
+
+void Engine::MeasureFrames() {
+    if (!frameStats_) {
+        frameStats_.emplace();
+    }
+}
+
+void Engine::StepFrame() {
     if (inputHook_) {
         inputHook_();
     }

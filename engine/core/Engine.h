@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+
+#include "engine/core/FrameStats.h"
 
 namespace tessel {
 
@@ -41,13 +44,20 @@ public:
     void SetApplicationPaused(bool paused);
     void NotifyQuit();
 
+    // From now on every Step's wall time, its rendering included, is recorded.
+    void MeasureFrames();
+    // The frames measured since MeasureFrames, or nullptr when they are not measured.
+    const FrameStats* frameStats() const { return frameStats_ ? &*frameStats_ : nullptr; }
+
 private:
+    void StepFrame();
     void ForEachLiveComponent(const std::function<void(class Component&)>& call);
 
     EngineOptions options_;
     std::function<void()> renderHook_;
     std::function<void()> inputHook_;
     double lastRealTime_ = -1.0;
+    std::optional<FrameStats> frameStats_;
 };
 
 }  // namespace tessel

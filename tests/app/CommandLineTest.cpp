@@ -58,6 +58,7 @@ TEST(CommandLineTest, EachOptionSetsItsField) {
          {"--headless", "--autoplay", "--screenshot", "a.png", "--at", "20"},
          [](const CommandLine& cl) { return cl.autoplay && cl.screenshot == "a.png" && !cl.matches; }},
         {"exit_at_menu", {"--exit-at-menu"}, [](const CommandLine& cl) { return cl.exitAtMenu; }},
+        {"frame_stats", {"--frame-stats"}, [](const CommandLine& cl) { return cl.frameStats; }},
         {"backend",
          {"--backend", "http://127.0.0.1:8080"},
          [](const CommandLine& cl) { return cl.backend == "http://127.0.0.1:8080/"; }},
