@@ -8,6 +8,7 @@
 #include "engine/ads/HouseAdsScreen.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerScript.h"
 #include "frame/G.h"
@@ -15,6 +16,7 @@
 #include "ui/ButtonAdvanced.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGUI.h"
+#include "ui/TextField.h"
 
 using tessel::Input;
 using tessel::KeyCode;
@@ -23,6 +25,34 @@ namespace {
 
 bool InsideWindow(const tessel::Object& object) {
     return object.GetComponentInParent<PopupController>() != nullptr;
+}
+
+// Whether a tap at the control's centre would reach it: nothing drawn over it takes the tap first.
+bool PointerReaches(const tessel::Behaviour& control) {
+    auto* rect = dynamic_cast<const tessel::RectTransform*>(&control.transform());
+    if (rect == nullptr) {
+        return false;
+    }
+    const std::vector<tessel::RaycastResult> hits =
+        tessel::EventSystem::RaycastAll(tessel::PointerScript::ScreenCentre(*rect));
+    const tessel::Object* top = hits.empty() ? nullptr : hits.front().gameObject.get();
+    for (const tessel::Transform* t = top != nullptr ? &top->transform() : nullptr; t != nullptr;
+         t = t->parent()) {
+        if (&t->gameObject() == &control.gameObject()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NavigationKeyDown() {
+    for (KeyCode key : {KeyCode::Tab, KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::LeftArrow,
+                        KeyCode::UpArrow, KeyCode::Return, KeyCode::Space, KeyCode::Escape}) {
+        if (Input::GetKeyDown(key)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -53,24 +83,29 @@ tessel::HouseAdsScreen* KeyboardNavigator::OpenAdvert() {
     return screen != nullptr && screen->card() != nullptr ? screen : nullptr;
 }
 
-std::vector<ButtonAdvanced*> KeyboardNavigator::Controls(const tessel::Object* root) {
-    std::vector<ButtonAdvanced*> controls;
-    if (root != nullptr) {
-        controls = root->GetComponentsInChildren<ButtonAdvanced>();
-    } else {
-        for (ButtonAdvanced* control : tessel::Object::FindObjectsOfType<ButtonAdvanced>()) {
-            if (!InsideWindow(control->gameObject())) {
+std::vector<tessel::Behaviour*> KeyboardNavigator::Controls(const tessel::Object* root) {
+    std::vector<tessel::Behaviour*> controls;
+    const auto add = [&](const auto& found) {
+        for (tessel::Behaviour* control : found) {
+            if (root != nullptr || !InsideWindow(control->gameObject())) {
                 controls.push_back(control);
             }
         }
+    };
+    if (root != nullptr) {
+        add(root->GetComponentsInChildren<ButtonAdvanced>());
+        add(root->GetComponentsInChildren<TextField>());
+    } else {
+        add(tessel::Object::FindObjectsOfType<ButtonAdvanced>());
+        add(tessel::Object::FindObjectsOfType<TextField>());
     }
     struct Placed {
-        ButtonAdvanced* control;
+        tessel::Behaviour* control;
         tessel::Vector2 centre;
         float height;
     };
     std::vector<Placed> placed;
-    for (ButtonAdvanced* control : controls) {
+    for (tessel::Behaviour* control : controls) {
         auto* rect = dynamic_cast<tessel::RectTransform*>(&control->transform());
         if (rect == nullptr || !control->isActiveAndEnabled()) {
             continue;
@@ -87,34 +122,52 @@ std::vector<ButtonAdvanced*> KeyboardNavigator::Controls(const tessel::Object* r
         }
         return a.centre.x < b.centre.x;
     });
-    std::vector<ButtonAdvanced*> ordered;
+    std::vector<tessel::Behaviour*> ordered;
     for (const Placed& p : placed) {
         ordered.push_back(p.control);
     }
     return ordered;
 }
 
-ButtonAdvanced* KeyboardNavigator::CloseControl(const std::vector<ButtonAdvanced*>& controls) {
-    for (ButtonAdvanced* control : controls) {
-        const std::string& name = control->gameObject().name;
-        if (name == "CloseButton" || name == "CancelButton") {
-            return control;
+tessel::Behaviour* KeyboardNavigator::Named(const std::vector<tessel::Behaviour*>& controls,
+                                            std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        for (tessel::Behaviour* control : controls) {
+            if (control->gameObject().name == name) {
+                return control;
+            }
         }
     }
     return nullptr;
 }
 
-void KeyboardNavigator::Press(ButtonAdvanced& control) {
-    if (control.isScrollView) {
-        control.TaskOnClick();
+tessel::Behaviour* KeyboardNavigator::CloseControl(const std::vector<tessel::Behaviour*>& controls) {
+    return Named(controls, {"CloseButton", "CancelButton"});
+}
+
+void KeyboardNavigator::Press(tessel::Behaviour& control) {
+    if (auto* field = dynamic_cast<TextField*>(&control)) {
+        field->Focus(true);
+        return;
+    }
+    auto* button = dynamic_cast<ButtonAdvanced*>(&control);
+    if (button == nullptr) {
+        return;
+    }
+    if (button->isScrollView) {
+        button->TaskOnClick();
         return;
     }
     tessel::PointerEventData tap;
-    control.OnPointerDown(tap);
-    control.OnPointerUp(tap);
+    button->OnPointerDown(tap);
+    button->OnPointerUp(tap);
 }
 
-void KeyboardNavigator::Focus(ButtonAdvanced* control) {
+void KeyboardNavigator::Focus(tessel::Behaviour* control) {
+    // A text field keeps the keyboard only while the focus is on it.
+    if (auto* field = dynamic_cast<TextField*>(focused_.get()); field != nullptr && field != control) {
+        field->Focus(false);
+    }
     focused_ = control;
     ShowFrame(control != nullptr ? &control->transform() : nullptr);
 }
@@ -138,7 +191,7 @@ void KeyboardNavigator::LeaveScreenFocus() {
     }
 }
 
-void KeyboardNavigator::Remember(tessel::Object* window, ButtonAdvanced* control) {
+void KeyboardNavigator::Remember(tessel::Object* window, tessel::Behaviour* control) {
     std::erase_if(windowFocus_,
                   [window](const Remembered& r) { return !r.window || r.window.get() == window; });
     if (window == nullptr) {
@@ -148,7 +201,7 @@ void KeyboardNavigator::Remember(tessel::Object* window, ButtonAdvanced* control
     }
 }
 
-ButtonAdvanced* KeyboardNavigator::Recall(const tessel::Object* window) const {
+tessel::Behaviour* KeyboardNavigator::Recall(const tessel::Object* window) const {
     if (window == nullptr) {
         return screenFocus_.get();
     }
@@ -193,7 +246,12 @@ void KeyboardNavigator::LateUpdate() {
     }
     PopupController* window = OpenWindow();
     tessel::Object* scope = window != nullptr ? &window->gameObject() : nullptr;
-    const std::vector<ButtonAdvanced*> controls = Controls(scope);
+    std::vector<tessel::Behaviour*> controls = Controls(scope);
+    // A window's controls are over everything else; a screen's may be covered (a question it asks over
+    // them), and the keys reach only those that a tap would. Looked at when a key asks.
+    if (window == nullptr && NavigationKeyDown()) {
+        std::erase_if(controls, [](const tessel::Behaviour* control) { return !PointerReaches(*control); });
+    }
     // A new window (or the way back to the screen) starts afresh.
     if (scope != scope_.get() || (window != nullptr) != inWindow_) {
         if (!inWindow_ || scope_) {
@@ -203,7 +261,7 @@ void KeyboardNavigator::LateUpdate() {
         inWindow_ = window != nullptr;
         // Back where the focus was before, else a window opens on its close control, where it has
         // one: Enter then changes nothing.
-        ButtonAdvanced* first = Recall(scope);
+        tessel::Behaviour* first = Recall(scope);
         if (std::find(controls.begin(), controls.end(), first) == controls.end()) {
             first = nullptr;
         }
@@ -243,14 +301,16 @@ void KeyboardNavigator::LateUpdate() {
         }
     }
     if (Input::TakeKeyDown(KeyCode::Return) || Input::TakeKeyDown(KeyCode::Space)) {
-        if (ButtonAdvanced* control = focused_.get()) {
+        if (tessel::Behaviour* control = focused_.get()) {
             Press(*control);
         } else {
             move(0);
         }
     }
-    if (window != nullptr && Input::GetKeyDown(KeyCode::Escape)) {
-        if (ButtonAdvanced* close = CloseControl(controls)) {
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        tessel::Behaviour* close =
+            window != nullptr ? CloseControl(controls) : Named(controls, {"CancelButton", "BackButton"});
+        if (close != nullptr) {
             Input::TakeKeyDown(KeyCode::Escape);
             Press(*close);
         }

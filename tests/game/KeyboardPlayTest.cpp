@@ -30,7 +30,7 @@ protected:
     }
     KeyboardNavigator& Navigator() { return *tessel::Object::FindObjectOfType<KeyboardNavigator>(); }
     std::string Focused() {
-        const ButtonAdvanced* control = Navigator().focused();
+        const tessel::Behaviour* control = Navigator().focused();
         return control != nullptr ? control->gameObject().name : "";
     }
     // Tabs until the control has the focus; false when it never gets it.

@@ -6,6 +6,7 @@
 #include "profile/PlayerData.h"
 #include "screens/AppFixture.h"
 #include "screens/ProfileScreen.h"
+#include "ui/KeyboardNavigator.h"
 #include "ui/TextField.h"
 
 namespace {
@@ -134,6 +135,60 @@ TEST_F(ProfileScreenTest, TheResetAsksFirstThenPutsTheProgressBackAndReturnsHere
 
     Press("BackButton");
     EXPECT_TRUE(RunUntil([] { return ActiveScene() == "Menu"; }, 5.0));
+}
+
+// The screen with the keyboard alone: the name field is a control like the others, a question the
+// screen asks over its controls keeps the keys to itself, and Escape answers it or else goes back.
+TEST_F(ProfileScreenTest, TheKeyboardAloneRenamesAnswersTheResetQuestionAndGoesBack) {
+    OpenProfile();
+    const auto key = [&](KeyCode k) {
+        Input::InjectKeyDown(k);
+        engine->Step();
+    };
+    const auto focused = [] {
+        const tessel::Behaviour* control = tessel::Object::FindObjectOfType<KeyboardNavigator>()->focused();
+        return control != nullptr ? control->gameObject().name : std::string();
+    };
+    key(KeyCode::Tab);
+    EXPECT_EQ(focused(), "BackButton");
+    key(KeyCode::Tab);
+    ASSERT_EQ(focused(), "NameField");
+    EXPECT_FALSE(Field().focused()) << "the focus alone does not take the keyboard";
+    key(KeyCode::Return);
+    ASSERT_TRUE(Field().focused());
+    for (int i = 0; i < 6; ++i) {
+        key(KeyCode::Backspace);
+    }
+    Input::InjectText("Anna");
+    engine->Step();
+    key(KeyCode::Tab);
+    EXPECT_EQ(focused(), "SaveNameButton");
+    EXPECT_FALSE(Field().focused()) << "the field kept the keyboard after the focus left it";
+    Input::InjectText("x");
+    engine->Step();
+    EXPECT_EQ(Field().text(), "Anna");
+    key(KeyCode::Return);
+    RunSeconds(0.4);
+    EXPECT_EQ(Username(), "Anna");
+
+    Metrics().SetVariable("summary_games", 12);
+    key(KeyCode::Tab);
+    ASSERT_EQ(focused(), "ResetButton");
+    key(KeyCode::Return);
+    RunSeconds(0.4);
+    ASSERT_NE(Find("ResetConfirmation"), nullptr);
+    for (int i = 0; i < 4; ++i) {
+        key(KeyCode::Tab);
+        EXPECT_TRUE(focused() == "ConfirmResetButton" || focused() == "CancelButton")
+            << "the keys reached " << focused() << " under the question";
+    }
+    key(KeyCode::Escape);
+    RunSeconds(0.4);
+    EXPECT_EQ(Find("ResetConfirmation"), nullptr) << "Escape did not answer the question";
+    EXPECT_EQ(ActiveScene(), "Profile");
+    EXPECT_EQ(Variable("summary_games"), 12);
+    key(KeyCode::Escape);
+    EXPECT_TRUE(RunUntil([] { return ActiveScene() == "Menu"; }, 5.0)) << "Escape did not go back";
 }
 
 }  // namespace
