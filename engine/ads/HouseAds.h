@@ -35,6 +35,13 @@ public:
         std::string closeCaption = "\xC3\x97";  // U+00D7 multiplication sign
         // Drawn beside the text, asked for when a card opens; the card stays plain without it.
         std::function<std::shared_ptr<Sprite>()> artwork = [] { return std::shared_ptr<Sprite>(); };
+        // Pictures drawn sliced, asked for when a card opens: the card's frame, reaching frameOutset
+        // units beyond the card on every side, in place of the accent edge and the panel colour; and
+        // the close control's face, in place of the accent. pictureScale of their pixels make a unit.
+        std::function<std::shared_ptr<Sprite>()> frame = [] { return std::shared_ptr<Sprite>(); };
+        float frameOutset = 0.0f;
+        std::function<std::shared_ptr<Sprite>()> closeFace = [] { return std::shared_ptr<Sprite>(); };
+        float pictureScale = 1.0f;
         Color backdrop = Color::FromBytes(0, 0, 0, 235);
         Color panel = Color::FromBytes(24, 40, 32);
         Color accent = Color::FromBytes(232, 190, 72);

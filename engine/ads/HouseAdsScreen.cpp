@@ -56,9 +56,24 @@ Object& HouseAdsScreen::MakeCard(AdType type) {
     // The backdrop takes every pointer hit, so nothing under the card can be pressed.
     card.AddComponent<Image>().color = content.backdrop;
 
-    Box(card.transform(), "Edge", kCardSize, {0, 0}, content.accent);
-    Image& panel =
-        Box(card.transform(), "Panel", {kCardSize.x - 12, kCardSize.y - 12}, {0, 0}, content.panel);
+    const auto sliced = [&](Image& image, std::shared_ptr<Sprite> sprite) {
+        image.sprite = std::move(sprite);
+        image.type = ImageType::Sliced;
+        image.pixelsPerUnitMultiplier = content.pictureScale;
+        image.color = Color::white();
+    };
+    Image* panelImage = nullptr;
+    if (std::shared_ptr<Sprite> frame = content.frame()) {
+        const Vector2 outset{2 * content.frameOutset, 2 * content.frameOutset};
+        sliced(Box(card.transform(), "Frame", kCardSize + outset, {0, 0}, Color::white()), frame);
+        panelImage =
+            &Box(card.transform(), "Panel", {kCardSize.x - 12, kCardSize.y - 12}, {0, 0}, Color::clear());
+    } else {
+        Box(card.transform(), "Edge", kCardSize, {0, 0}, content.accent);
+        panelImage =
+            &Box(card.transform(), "Panel", {kCardSize.x - 12, kCardSize.y - 12}, {0, 0}, content.panel);
+    }
+    Image& panel = *panelImage;
 
     std::shared_ptr<Sprite> artwork = content.artwork();
     const float textLeft = artwork ? 190.0f : 0.0f;
@@ -97,6 +112,9 @@ Object& HouseAdsScreen::MakeCard(AdType type) {
     RectOf(close).Place({0.5f, 0.5f}, {110, 110}, {kCardSize.x / 2 - 20, kCardSize.y / 2 - 20});
     auto& closeImage = close.AddComponent<Image>();
     closeImage.color = content.accent;
+    if (std::shared_ptr<Sprite> face = content.closeFace()) {
+        sliced(closeImage, face);
+    }
     Line(close.transform(), "Caption", content.closeCaption, 72, {110, 110}, {0, 4},
          Color::FromBytes(20, 24, 22), TextAnchor::MiddleCenter)
         .raycastTarget = false;

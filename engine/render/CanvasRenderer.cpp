@@ -300,6 +300,7 @@ void CanvasRenderer::DrawText(const Text& text) {
         renderer_.DrawText(block);
     }
     text.laidOutHeight = block.laidOutHeight;
+    text.laidOutRect = block.laidOut;
 }
 
 std::shared_ptr<const Texture2D> CanvasRenderer::RecolouredTexture(const std::shared_ptr<Texture2D>& texture,

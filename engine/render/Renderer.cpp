@@ -131,11 +131,16 @@ void Renderer::DrawText(const TextBlock& text) {
     if (!pieces.empty()) {
         float top = pieces.front().position.y;
         float bottom = top;
+        float left = pieces.front().position.x;
+        float right = left;
         for (const auto& piece : pieces) {
             top = std::min(top, piece.position.y);
             bottom = std::max(bottom, piece.position.y + piece.size.y);
+            left = std::min(left, piece.position.x);
+            right = std::max(right, piece.position.x + piece.size.x);
         }
         text.laidOutHeight = (bottom - top) / k;
+        text.laidOut = Rect(left / k, top / k, (right - left) / k, (bottom - top) / k);
     }
     for (const auto& piece : pieces) {
         Quad q;

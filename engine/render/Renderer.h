@@ -49,6 +49,9 @@ public:
         // Filled by DrawText: the height of the laid-out lines, top of the first to bottom of the last, in
         // the box's local units (0 when nothing was laid out).
         mutable float laidOutHeight = 0;
+        // Filled by DrawText: the rectangle the laid-out lines and inline sprites take, from the box's
+        // top-left with y downwards, in the box's local units (empty when nothing was laid out).
+        mutable Rect laidOut;
         std::array<Vector2, 4> corners;
         Vector2 localSize;
         std::vector<TextLayout::Span> spans;

@@ -37,6 +37,9 @@ public:
     // The height of the lines, top of the first to bottom of the last, when the text was last drawn, in the
     // rectangle's units; 0 before it is drawn and where nothing draws (headless without a renderer).
     mutable float laidOutHeight = 0;
+    // Where those lines and inline sprites went when it was last drawn: from the rectangle's top-left,
+    // y downwards, in its units; outside (0, 0, width, height) where they ran out of it.
+    mutable Rect laidOutRect;
 
     // The runs to draw: the parsed mark-up, or the whole text as one run when richText is off.
     std::vector<TextRun> Runs() const;

@@ -20,7 +20,7 @@ using tessel::Vector2;
 
 namespace {
 
-constexpr Vector2 kButton{340, 96};
+constexpr Vector2 kButton{380, 96};
 
 // The window's root: full screen, a dimmer over the table that also takes the pointer, the group
 // and animator the window states drive, and the controller. Returns the panel to fill.
@@ -36,7 +36,7 @@ Object& WindowRoot(Object& root, PopupAnimationType type, Vector2 panelSize, Con
     Object& dimmer = Object::CreateUI("Dimmer", &root.transform());
     Controls::Rect(dimmer).Place({0.5f, 0.5f}, {5760, 3240}, {0, 0});
     dimmer.AddComponent<tessel::Image>().color = Color{0, 0, 0, 0.6f};
-    return Controls::Panel(root.transform(), "Panel", panelSize, {0, 0}, 6);
+    return Controls::WindowPanel(root.transform(), "Panel", panelSize, {0, 0});
 }
 
 tessel::Text& Heading(Object& panel, const std::string& text, const std::string& key, float y) {
@@ -89,9 +89,9 @@ tessel::Prefab MakeGameOverWindow() {
                 // Ranks 2 to 4: the name on the left, the balance on the right.
                 auto row = [&](const char* name, float y, tessel::Ref<tessel::Text>& nameLabel,
                                tessel::Ref<tessel::Text>& prizeLabel) -> Object& {
-                    Object& block = Object::CreateUI(name, &panel.transform());
-                    Controls::Rect(block).Place({0.5f, 0.5f}, {860, 76}, {0, y});
-                    block.AddComponent<tessel::Image>().color = Color::FromBytes(28, 56, 42);
+                    Object& block = Controls::Inset(panel.transform(), name, {860, 76}, {0, y},
+                                                    Color::FromBytes(28, 56, 42))
+                                        .gameObject();
                     nameLabel = Controls::Label(block.transform(), "Name", "", 40, {560, 76}, {-130, 0});
                     nameLabel->alignment = tessel::TextAnchor::MiddleLeft;
                     prizeLabel = Controls::Label(block.transform(), "Prize", "", 40, {240, 76}, {290, 0});
@@ -103,10 +103,10 @@ tessel::Prefab MakeGameOverWindow() {
                 window->player3Block = row("Player3Block", -182, window->player3Name, window->player3Prize);
 
                 Controls::Button<GameOverController>(panel.transform(), "NewGameButton", "New game",
-                                                     "new_game", kButton, {-200, -320}, Controls::kGold,
+                                                     "new_game", kButton, {-210, -320}, Controls::kGold,
                                                      window, &GameOverController::OnRestart);
                 Controls::Button<GameOverController>(panel.transform(), "MenuButton", "Menu", "to_menu",
-                                                     kButton, {200, -320}, Controls::kQuiet, window,
+                                                     kButton, {210, -320}, Controls::kQuiet, window,
                                                      &GameOverController::OnExit);
             }};
 }
@@ -122,16 +122,22 @@ tessel::Prefab MakeExitConfirmationWindow() {
                                                      36, {920, 150}, {0, 60}, "exit_text");
                 text.color = Color::FromBytes(200, 214, 204);
 
-                Controls::Button<ExitConfirmationController>(
-                    panel.transform(), "RestartButton", "Restart", "restart", {300, 96}, {-330, -170},
-                    Controls::kQuiet, window, &ExitConfirmationController::OnRestart);
-                Controls::Button<ExitConfirmationController>(panel.transform(), "LeaveButton", "Leave",
-                                                             "leave", {300, 96}, {0, -170}, Controls::kGold,
-                                                             window, &ExitConfirmationController::OnExit);
-                // Closing without a choice changes nothing.
-                Controls::Button<PopupController>(panel.transform(), "CancelButton", "Cancel", "cancel",
-                                                  {300, 96}, {330, -170}, Controls::kQuiet, window,
-                                                  &PopupController::Hide);
+                // Three choices in a row, captions a size smaller than other buttons' so the longest
+                // translation keeps to one line.
+                const Vector2 choice{330, 96};
+                for (ButtonAdvanced* b :
+                     {&Controls::Button<ExitConfirmationController>(
+                          panel.transform(), "RestartButton", "Restart", "restart", choice, {-345, -170},
+                          Controls::kQuiet, window, &ExitConfirmationController::OnRestart),
+                      &Controls::Button<ExitConfirmationController>(
+                          panel.transform(), "LeaveButton", "Leave", "leave", choice, {0, -170},
+                          Controls::kGold, window, &ExitConfirmationController::OnExit),
+                      // Closing without a choice changes nothing.
+                      &Controls::Button<PopupController>(panel.transform(), "CancelButton", "Cancel",
+                                                         "cancel", choice, {345, -170}, Controls::kQuiet,
+                                                         window, &PopupController::Hide)}) {
+                    b->GetComponentsInChildren<tessel::Text>().front()->fontSize = 36;
+                }
             }};
 }
 
@@ -141,9 +147,9 @@ void MakeAchievementBanner(Object& root, PopupGUI& popups) {
     auto& group = banner.AddComponent<tessel::CanvasGroup>();
     group.blocksRaycasts = false;
     group.alpha = 0.0f;
-    Object& panel = Controls::Panel(banner.transform(), "Frame", {760, 150}, {0, 0}, 4);
+    Object& panel = Controls::WindowPanel(banner.transform(), "Frame", {760, 150}, {0, 0});
     panel.GetComponent<tessel::Image>()->raycastTarget = false;
-    popups.achievmentText = Controls::Label(banner.transform(), "Text", "", 40, {700, 60}, {0, 32});
+    popups.achievmentText = Controls::Label(banner.transform(), "Text", "", 34, {700, 60}, {0, 32});
     popups.achievmentScore = Controls::Label(banner.transform(), "Score", "", 52, {700, 70}, {0, -34});
     popups.achievmentScore->color = Controls::kGold;
     auto& animator = banner.AddComponent<tessel::Animator>();

@@ -46,6 +46,10 @@ tessel::HouseAds::Content HouseAdsContent() {
         auto faces = tessel::Resources::Load<tessel::SpriteSheet>("Cards/1");
         return faces ? faces->Get("1-9") : nullptr;
     };
+    content.frame = [] { return Controls::Art("Window"); };
+    content.frameOutset = Controls::kWindowShadow;
+    content.closeFace = [] { return Controls::Art("ButtonPrimary"); };
+    content.pictureScale = Controls::kArtScale;
     content.panel = Controls::kPanel;
     content.accent = Controls::kGold;
     return content;

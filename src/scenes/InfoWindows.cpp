@@ -56,7 +56,7 @@ Object& WindowRoot(Object& root, Vector2 panelSize, Controller*& controller) {
     Object& dimmer = Object::CreateUI("Dimmer", &root.transform());
     Controls::Rect(dimmer).Place({0.5f, 0.5f}, {5760, 3240}, {0, 0});
     dimmer.AddComponent<tessel::Image>().color = Color{0, 0, 0, 0.6f};
-    Object& panel = Controls::Panel(root.transform(), "Panel", panelSize, {0, 0}, 6);
+    Object& panel = Controls::WindowPanel(root.transform(), "Panel", panelSize, {0, 0});
     Controls::Button<PopupController>(panel.transform(), "CloseButton", "\xC3\x97", "", {84, 84},
                                       {panelSize.x / 2 - 58, panelSize.y / 2 - 58}, Controls::kQuiet,
                                       tessel::Ref<PopupController>(controller), &PopupController::Hide);
@@ -92,6 +92,7 @@ SwitchParts MakeSwitch(Object& panel, const char* name, float y, std::function<v
     auto& knobImage = knob.AddComponent<tessel::Image>();
     knobImage.color = Color::white();
     knobImage.raycastTarget = false;
+    Controls::DressSwitch(button, trackImage, knobImage);
     SwitchParts parts;
     for (tessel::Image* image : {button.GetComponent<tessel::Image>(), &trackImage, &knobImage}) {
         auto& modifier = image->gameObject().AddComponent<tessel::ColorModifier>();
@@ -194,7 +195,9 @@ tessel::Prefab MakeSettingsWindow() {
 tessel::Prefab MakeStatItemTemplate() {
     return {"StatItem", tessel::TransformKind::Rect, [](Object& root) {
                 Controls::Rect(root).Place({0.5f, 1.0f}, {kListWidth, kRowHeight}, {0, 0});
-                root.AddComponent<tessel::Image>().color = Color::FromBytes(28, 56, 42);
+                auto& background = root.AddComponent<tessel::Image>();
+                background.color = Color::FromBytes(28, 56, 42);
+                Controls::Dress(background, "Inset", background.color);
                 auto& item = root.AddComponent<StatItem>();
                 auto cell = [&](const char* name, float x, float width) {
                     return tessel::Ref<tessel::Text>(
@@ -206,14 +209,16 @@ tessel::Prefab MakeStatItemTemplate() {
                 item.valueScore = cell("Score", kScoreX, kScoreW);
                 item.valueScore->alignment = tessel::TextAnchor::MiddleRight;
                 // The outcome icons share one place at the right end.
-                tessel::Text& win = Controls::Label(root.transform(), "IconWin", "\xE2\x98\x85", 24,
-                                                    {60, kRowHeight}, {kIconX, 0});
-                win.color = Controls::kGold;
-                tessel::Text& lose = Controls::Label(root.transform(), "IconLose", "\xE2\x9C\x96", 22,
-                                                     {60, kRowHeight}, {kIconX, 0});
-                lose.color = Color::FromBytes(230, 110, 100);
-                item.iconWin = win.gameObject();
-                item.iconlose = lose.gameObject();
+                auto icon = [&](const char* name) {
+                    Object& object = Object::CreateUI(name, &root.transform());
+                    Controls::Rect(object).Place({0.5f, 0.5f}, {kRowHeight - 4, kRowHeight - 4}, {kIconX, 0});
+                    auto& image = object.AddComponent<tessel::Image>();
+                    image.raycastTarget = false;
+                    Controls::Dress(image, name);
+                    return tessel::Ref<Object>(object);
+                };
+                item.iconWin = icon("IconWin");
+                item.iconlose = icon("IconLose");
                 item.colorWin = Color::FromBytes(246, 218, 120);
                 item.colorLose = Color::FromBytes(236, 130, 118);
                 item.colorNeutral = Color::white();
@@ -245,9 +250,9 @@ tessel::Prefab MakeStatsWindow() {
                                     {"Rounds", "Rounds", "rounds", &window->totalRoundsValue}};
             for (int i = 0; i < 4; ++i) {
                 const float x = -495.0f + 330.0f * static_cast<float>(i);
-                Object& box = Object::CreateUI(std::string("Total") + totals[i].name, &panel.transform());
-                Controls::Rect(box).Place({0.5f, 0.5f}, {310, 100}, {x, 375});
-                box.AddComponent<tessel::Image>().color = Color::FromBytes(28, 56, 42);
+                Object& box = Controls::Inset(panel.transform(), std::string("Total") + totals[i].name,
+                                              {310, 100}, {x, 375}, Color::FromBytes(28, 56, 42))
+                                  .gameObject();
                 Controls::Label(box.transform(), "Caption", totals[i].caption, 26, {300, 40}, {0, 24},
                                 totals[i].key)
                     .color = kSoft;

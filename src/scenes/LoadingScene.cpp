@@ -7,6 +7,7 @@
 #include "frame/LoadingProgressView.h"
 #include "frame/LoadingSceneAgent.h"
 #include "localization/Localizator.h"
+#include "scenes/Controls.h"
 #include "scenes/Scenes.h"
 
 using tessel::Color;
@@ -29,16 +30,22 @@ void BuildLoadingScene(tessel::Scene&) {
 
     Object& background = Object::CreateUI("Background", &root.transform());
     Rect(background).Stretch();
-    background.AddComponent<tessel::Image>().color = Color::FromBytes(22, 48, 36);
+    auto& backdrop = background.AddComponent<tessel::Image>();
+    backdrop.color = Controls::kFelt;
+    Controls::Dress(backdrop, "Backdrop");
 
-    Object& frame = Object::CreateUI("BarFrame", &root.transform());
-    Rect(frame).Place({0.5f, 0.5f}, {1000, 48}, {0, -120});
-    frame.AddComponent<tessel::Image>().color = Color::FromBytes(10, 24, 18);
+    // The bar: a dark box with a gold rim, filled in gold from the left.
+    Object& frame =
+        Controls::Inset(root.transform(), "BarFrame", {1000, 48}, {0, -120}, Controls::kGold).gameObject();
+    Object& groove = Object::CreateUI("Groove", &frame.transform());
+    Rect(groove).Stretch();
+    Rect(groove).sizeDelta = {-8, -8};
+    groove.AddComponent<tessel::Image>().color = Controls::Palette::kPanelDark;
 
-    Object& fill = Object::CreateUI("BarFill", &frame.transform());
+    Object& fill = Object::CreateUI("BarFill", &groove.transform());
     Rect(fill).Stretch();
     auto& bar = fill.AddComponent<tessel::Image>();
-    bar.color = Color::FromBytes(232, 190, 72);
+    bar.color = Controls::kGold;
     bar.type = tessel::ImageType::Filled;
     bar.fillMethod = tessel::FillMethod::Horizontal;
     bar.fillAmount = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -85,12 +86,22 @@ void BuildMenuScene(tessel::Scene&) {
 
     Object& background = Object::CreateUI("Background", &root.transform());
     static_cast<RectTransform&>(background.transform()).Stretch();
-    background.AddComponent<tessel::Image>().color = Controls::kFelt;
+    auto& backdrop = background.AddComponent<tessel::Image>();
+    backdrop.color = Controls::kFelt;
+    Controls::Dress(backdrop, "Backdrop");
 
-    // The logo, drawn as text until there is art: the Russian one is the scene's own, the menu
-    // puts the other in for every other language.
+    // The logo: the Russian one is the scene's own, the menu puts the other in for every other
+    // language. Its text stands in, and says which logo it is, while the art is missing.
     Object& title = Object::CreateUI("Logo", &root.transform());
-    static_cast<RectTransform&>(title.transform()).Place({0.5f, 0.5f}, {1400, 170}, {0, 330});
+    static_cast<RectTransform&>(title.transform()).Place({0.5f, 0.5f}, {1400, 230}, {0, 345});
+    Object& logoArt = Object::CreateUI("LogoArt", &title.transform());
+    Controls::Rect(logoArt).Stretch();
+    auto& logoImage = logoArt.AddComponent<tessel::Image>();
+    logoImage.preserveAspect = true;
+    logoImage.raycastTarget = false;
+    logoImage.sprite = tessel::Resources::Load<tessel::Sprite>("UI/LogoRu");
+    menu.logoImage = logoImage;
+    menu.logoEn = tessel::Resources::Load<tessel::Sprite>("UI/LogoEn");
     auto& text = title.AddComponent<tessel::Text>();
     text.text = "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xB4\xD1\x80\xD0\xBE\xD1\x83";  // "Кардроу"
     text.fontSize = 130;
@@ -100,8 +111,13 @@ void BuildMenuScene(tessel::Scene&) {
     text.raycastTarget = false;
     menu.logoText = text;
     menu.logoTextEn = "Cardrow";
+    if (logoImage.sprite && menu.logoEn) {
+        text.SetEnabled(false);
+    } else {
+        logoArt.SetActive(false);
+    }
 
-    Controls::Button(root.transform(), "PlayButton", "Play", "play", {420, 120}, {0, 150}, Controls::kGold,
+    Controls::Button(root.transform(), "PlayButton", "Play", "play", {420, 120}, {0, 120}, Controls::kGold,
                      controller, &MainMenuController::StartGame);
 
     // Settings, rules, statistics and profile in a row under the switches.
@@ -117,13 +133,13 @@ void BuildMenuScene(tessel::Scene&) {
                              {"ProfileButton", "Profile", "profile", &MainMenuController::OpenProfile}};
     for (int i = 0; i < 4; ++i) {
         Controls::Button(root.transform(), entries[i].name, entries[i].caption, entries[i].key, {340, 96},
-                         {-555.0f + 370.0f * static_cast<float>(i), -270}, Controls::kQuiet, controller,
+                         {-555.0f + 370.0f * static_cast<float>(i), -300}, Controls::kQuiet, controller,
                          entries[i].action);
     }
 
     // The seat switch: "3 players" on the left, the track, "4 players" on the right.
     Object& seats = Object::CreateUI("Seats", &root.transform());
-    Controls::Rect(seats).Place({0.5f, 0.5f}, {900, 90}, {0, 10});
+    Controls::Rect(seats).Place({0.5f, 0.5f}, {900, 90}, {0, -20});
     Controls::Label(seats.transform(), "ThreePlayers", "3 players", 40, {320, 90}, {-290, 0},
                     "three_players");
     Controls::Label(seats.transform(), "FourPlayers", "4 players", 40, {320, 90}, {290, 0}, "four_players");
@@ -142,13 +158,14 @@ void BuildMenuScene(tessel::Scene&) {
     auto& knobImage = knob.AddComponent<tessel::Image>();
     knobImage.color = Color::white();
     knobImage.raycastTarget = false;
+    Controls::DressSwitch(button, trackImage, knobImage);
     auto& switcher = track.AddComponent<tessel::Animator>();
     switcher.runtimeAnimatorController = MakeSwitcherController();
     menu.switcherAnimator = switcher;
 
     // The strength switch under it, built the same way: "Easy bots", the track, "Hard bots".
     Object& levels = Object::CreateUI("Levels", &root.transform());
-    Controls::Rect(levels).Place({0.5f, 0.5f}, {900, 90}, {0, -110});
+    Controls::Rect(levels).Place({0.5f, 0.5f}, {900, 90}, {0, -140});
     Controls::Label(levels.transform(), "EasyBots", "Easy bots", 40, {320, 90}, {-290, 0}, "bots_easy");
     Controls::Label(levels.transform(), "HardBots", "Hard bots", 40, {320, 90}, {290, 0}, "bots_hard");
     ButtonAdvanced& levelButton = Controls::Button<MainMenuController>(
@@ -164,6 +181,7 @@ void BuildMenuScene(tessel::Scene&) {
     auto& levelKnobImage = levelKnob.AddComponent<tessel::Image>();
     levelKnobImage.color = Color::white();
     levelKnobImage.raycastTarget = false;
+    Controls::DressSwitch(levelButton, levelTrackImage, levelKnobImage);
     auto& levelSwitcher = levelTrack.AddComponent<tessel::Animator>();
     levelSwitcher.runtimeAnimatorController = MakeLevelController();
     menu.levelAnimator = levelSwitcher;

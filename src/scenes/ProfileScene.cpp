@@ -25,7 +25,9 @@ Object& Screen(const char* name) {
     root.AddComponent<MainGUI>();
     Object& background = Object::CreateUI("Background", &root.transform());
     Controls::Rect(background).Stretch();
-    background.AddComponent<tessel::Image>().color = Controls::kFelt;
+    auto& backdrop = background.AddComponent<tessel::Image>();
+    backdrop.color = Controls::kFelt;
+    Controls::Dress(backdrop, "Backdrop");
     return root;
 }
 
@@ -48,7 +50,12 @@ void BuildProfileScene(tessel::Scene&) {
     // The name: caption, field, save control, and the line that answers.
     Controls::Label(root.transform(), "NameCaption", "Name", 44, {260, 96}, {-660, 250}, "player_name")
         .alignment = tessel::TextAnchor::MiddleRight;
-    Object& field = Controls::Panel(root.transform(), "NameField", {760, 100}, {-120, 250}, 3);
+    // The field: a gold-rimmed dark box that takes the pointer.
+    tessel::Image& fieldImage =
+        Controls::Inset(root.transform(), "NameField", {760, 100}, {-120, 250}, Controls::kGold);
+    fieldImage.raycastTarget = true;
+    Object& field = fieldImage.gameObject();
+    Controls::Inset(field.transform(), "Inside", {752, 92}, {0, 0}, Controls::Palette::kPanelDark);
     tessel::Text& fieldText = Controls::Label(field.transform(), "Text", "", 46, {720, 96}, {0, 0});
     fieldText.alignment = tessel::TextAnchor::MiddleLeft;
     fieldText.horizontalOverflow = tessel::HorizontalWrapMode::Overflow;
@@ -75,9 +82,9 @@ void BuildProfileScene(tessel::Scene&) {
                             {"Earned", "Earned", "earned", &screen.earnedValue},
                             {"Rounds", "Rounds", "rounds", &screen.roundsValue}};
     for (int i = 0; i < 6; ++i) {
-        Object& box = Object::CreateUI(std::string(values[i].name) + "Box", &root.transform());
-        Controls::Rect(box).Place({0.5f, 0.5f}, {270, 150}, {-725.0f + 290.0f * static_cast<float>(i), -10});
-        box.AddComponent<tessel::Image>().color = kBox;
+        Object& box = Controls::Inset(root.transform(), std::string(values[i].name) + "Box", {270, 150},
+                                      {-725.0f + 290.0f * static_cast<float>(i), -10}, kBox)
+                          .gameObject();
         Controls::Label(box.transform(), "Caption", values[i].caption, 32, {260, 50}, {0, 38}, values[i].key)
             .color = kSoft;
         tessel::Text& value = Controls::Label(box.transform(), "Value", "0", 56, {260, 70}, {0, -28});
@@ -92,7 +99,7 @@ void BuildProfileScene(tessel::Scene&) {
     Object& confirm = Object::CreateUI("ResetConfirmation", &root.transform());
     Controls::Rect(confirm).Stretch();
     confirm.AddComponent<tessel::Image>().color = Color{0, 0, 0, 0.6f};
-    Object& panel = Controls::Panel(confirm.transform(), "Panel", {1100, 500}, {0, 0}, 6);
+    Object& panel = Controls::WindowPanel(confirm.transform(), "Panel", {1100, 500}, {0, 0});
     tessel::Text& title = Controls::Label(panel.transform(), "Title", "Reset progress", 48, {1000, 80},
                                           {0, 170}, "reset_progress");
     title.color = Controls::kGold;

@@ -4,6 +4,7 @@
 #include "scenes/ButtonAnimations.h"
 #include "scenes/CardImages.h"
 #include "scenes/DataStores.h"
+#include "scenes/UiImages.h"
 #include "scenes/WindowAnimations.h"
 
 void RegisterScenes() {
@@ -11,6 +12,7 @@ void RegisterScenes() {
     RegisterButtonAnimations();
     RegisterWindowAnimations();
     RegisterCardImages();
+    RegisterUiImages();
 
     tessel::SceneManager::RegisterScene("Import", BuildImportScene);
     tessel::SceneManager::RegisterScene("Main", BuildMainScene);

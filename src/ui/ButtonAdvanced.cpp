@@ -37,6 +37,7 @@ void ButtonAdvanced::Start() {
 
 void ButtonAdvanced::OnPointerDown(tessel::PointerEventData& eventData) {
     (void)eventData;
+    ShowHeld(true);
     if (actionType == actionTimeTypes::OnDown && isEnabled && !isScrollView) {
         Press();
     }
@@ -44,8 +45,21 @@ void ButtonAdvanced::OnPointerDown(tessel::PointerEventData& eventData) {
 
 void ButtonAdvanced::OnPointerUp(tessel::PointerEventData& eventData) {
     (void)eventData;
+    ShowHeld(false);
     if (actionType == actionTimeTypes::OnUp && isEnabled && !isScrollView) {
         Press();
+    }
+}
+
+void ButtonAdvanced::OnDisable() {
+    ShowHeld(false);
+}
+
+void ButtonAdvanced::ShowHeld(bool held) {
+    tessel::Image* image = stateImage.get();
+    const auto& sprite = held ? pressedSprite : normalSprite;
+    if (image != nullptr && sprite) {
+        image->sprite = sprite;
     }
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "ui/actionTimeTypes.h"
 
@@ -28,6 +31,10 @@ public:
     tessel::Ref<tessel::Button> ButtonComponent;
     actionTimeTypes actionType = actionTimeTypes::OnUp;
     bool isScrollView = false;
+    // While a pointer holds it down, stateImage shows pressedSprite, else normalSprite (when set).
+    tessel::Ref<tessel::Image> stateImage;
+    std::shared_ptr<tessel::Sprite> normalSprite;
+    std::shared_ptr<tessel::Sprite> pressedSprite;
 
     // Adds the animator (with the "Button" controller resource) and, in a scroll view, the engine
     // button when the object has none.
@@ -39,7 +46,9 @@ public:
     // Raises onClickAction.
     void performAction();
     void reenableButton();
+    void OnDisable() override;
 
 private:
     void Press();
+    void ShowHeld(bool held);
 };

@@ -63,12 +63,24 @@ struct Layout {
     return ::testing::AssertionSuccess();
 }
 
+// A pixel of the felt backdrop, which darkens from its middle towards the edges.
+::testing::AssertionResult Felt(std::array<int, 3> actual) {
+    const std::array<int, 3> darkest = {13, 30, 22};
+    const std::array<int, 3> lightest = {36, 74, 55};
+    for (int i = 0; i < 3; ++i) {
+        if (actual[i] < darkest[i] - 2 || actual[i] > lightest[i] + 2) {
+            return ::testing::AssertionFailure()
+                   << "pixel " << actual[0] << "," << actual[1] << "," << actual[2] << " is not felt";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The loading screen as its scene lays it out: the caption above the bar, the bar filling from the
-// left, the background around them.
+// left, the felt around them.
 TEST_F(HeadlessScreenshotTest, WritesThePngOfTheFrameAndExitsCleanly) {
-    const std::array<int, 3> background = {22, 48, 36};
     const std::array<int, 3> barFill = {232, 190, 72};
-    const std::array<int, 3> barFrame = {10, 24, 18};
+    const std::array<int, 3> barFrame = {9, 20, 15};
     struct Case {
         std::vector<std::string> size;
         int width, height;
@@ -86,13 +98,13 @@ TEST_F(HeadlessScreenshotTest, WritesThePngOfTheFrameAndExitsCleanly) {
         ASSERT_EQ(png->width, c.width);
         ASSERT_EQ(png->height, c.height);
         const Layout layout{*png};
-        EXPECT_TRUE(Near(layout.At(100, 100), background)) << c.width;
-        EXPECT_TRUE(Near(layout.At(1820, 980), background)) << c.width;
+        EXPECT_TRUE(Felt(layout.At(100, 100))) << c.width;
+        EXPECT_TRUE(Felt(layout.At(1820, 980))) << c.width;
         // The bar: 1000 x 48 centred 120 below the middle, filled from its left end.
         EXPECT_TRUE(Near(layout.At(470, 660), barFill)) << c.width;
         const auto rightEnd = layout.At(1450, 660);
         EXPECT_TRUE(Near(rightEnd, barFill) || Near(rightEnd, barFrame)) << c.width;
-        EXPECT_TRUE(Near(layout.At(960, 720), background)) << "below the bar, " << c.width;
+        EXPECT_TRUE(Felt(layout.At(960, 720))) << "below the bar, " << c.width;
         // The caption: white text in its box 60 above the middle, none beside it.
         EXPECT_GT(layout.WhiteIn(360, 430, 1560, 530), 20) << c.width;
         EXPECT_EQ(layout.WhiteIn(0, 430, 300, 530), 0) << c.width;

@@ -14,11 +14,18 @@ if(NOT code EQUAL 0)
 endif()
 
 foreach(file bin/cardrow share/cardrow/localization.bytes share/cardrow/Cards/1.png share/cardrow/audio/coin.wav
-             share/applications/cardrow.desktop share/pixmaps/cardrow.png)
+             share/applications/cardrow.desktop share/pixmaps/cardrow.png share/cardrow/UI/1.json
+             share/icons/hicolor/16x16/apps/cardrow.png share/icons/hicolor/256x256/apps/cardrow.png)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+# The icon is the game's own, not a placeholder.
+file(SHA256 ${prefix}/share/pixmaps/cardrow.png installed_icon)
+file(SHA256 ${BUILD_DIR}/data/Icon/cardrow-256.png painted_icon)
+if(NOT installed_icon STREQUAL painted_icon)
+  message(FATAL_ERROR "the installed icon is not the painted one")
+endif()
 
 file(READ ${prefix}/share/applications/cardrow.desktop entry)
 foreach(line "[Desktop Entry]" "Type=Application" "Exec=cardrow" "Icon=cardrow" "Categories=Game;CardGame;")

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "SuitPip.h"
 #include "paint/Ink.h"
+#include "paint/SuitPip.h"
 
 namespace cardgen {
 
@@ -67,19 +67,7 @@ std::shared_ptr<tessel::Texture2D> CardPainter::Ink(const std::string& text, int
 }
 
 Shape CardPainter::Pip(int suit, float width, float x, float y, bool upsideDown) {
-    const Shape unit = SuitPip(suit);
-    float left = 0;
-    float top = 0;
-    float right = 0;
-    float bottom = 0;
-    unit.Bounds(left, top, right, bottom);
-    const float scale = width / (right - left);
-    const float middleX = (left + right) / 2 * scale;
-    const float middleY = (top + bottom) / 2 * scale;
-    if (upsideDown) {
-        return unit.Placed(scale, {x - middleX, y + middleY}, true);
-    }
-    return unit.Placed(scale, {x - middleX, y - middleY});
+    return paint::SuitPipAt(suit, width, x, y, upsideDown);
 }
 
 void CardPainter::PaintBody(Canvas& canvas) const {

@@ -67,5 +67,61 @@ TEST_F(RectMaskTest, ADrawnTextReportsTheHeightItsLinesTook) {
     EXPECT_NEAR(text.laidOutHeight, 3 * oneLine, oneLine * 0.5f);
 }
 
+TEST_F(RectMaskTest, ADrawnTextReportsTheRectangleItsLinesTook) {
+    Canvas& canvas = MakeCanvas();
+    Object& object = Object::CreateUI("Label", &canvas.transform());
+    Text& text = object.AddComponent<Text>();
+    text.fontSize = 40;
+    struct Case {
+        const char* what;
+        const char* text;
+        Vector2 box;
+        TextAnchor alignment;
+        HorizontalWrapMode wrap;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"a word in a wide box",
+         "word",
+         {600, 100},
+         TextAnchor::MiddleCenter,
+         HorizontalWrapMode::Wrap,
+         true},
+        {"wrapped lines in a tall box",
+         "one two three four five six",
+         {200, 400},
+         TextAnchor::UpperLeft,
+         HorizontalWrapMode::Wrap,
+         true},
+        {"an unwrapped line wider than its box",
+         "a line far too long",
+         {120, 100},
+         TextAnchor::MiddleCenter,
+         HorizontalWrapMode::Overflow,
+         false},
+        {"lines taller than their box",
+         "one two three four",
+         {200, 40},
+         TextAnchor::UpperLeft,
+         HorizontalWrapMode::Wrap,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rect(object).Place({0.5f, 0.5f}, c.box, {0, 0});
+        text.text = c.text;
+        text.alignment = c.alignment;
+        text.horizontalOverflow = c.wrap;
+        text.verticalOverflow = VerticalWrapMode::Overflow;
+        renderer.DrawFrame({1920, 1080});
+        const tessel::Rect laid = text.laidOutRect;
+        EXPECT_GT(laid.width, 0.0f);
+        EXPECT_NEAR(laid.height, text.laidOutHeight, 1e-3f);
+        const bool inside =
+            laid.x >= 0 && laid.y >= 0 && laid.x + laid.width <= c.box.x && laid.y + laid.height <= c.box.y;
+        EXPECT_EQ(inside, c.inside) << laid.x << "," << laid.y << " " << laid.width << "x" << laid.height;
+    }
+}
+
 }  // namespace
 }  // namespace tessel::testing

@@ -4,11 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace cardgen {
-
-using paint::AppendCurve;
-using paint::Point;
-using paint::Shape;
+namespace paint {
 
 namespace {
 
@@ -93,4 +89,20 @@ Shape SuitPip(int suit) {
     return shape;
 }
 
-}  // namespace cardgen
+Shape SuitPipAt(int suit, float width, float x, float y, bool upsideDown) {
+    const Shape unit = SuitPip(suit);
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    unit.Bounds(left, top, right, bottom);
+    const float scale = width / (right - left);
+    const float middleX = (left + right) / 2 * scale;
+    const float middleY = (top + bottom) / 2 * scale;
+    if (upsideDown) {
+        return unit.Placed(scale, {x - middleX, y + middleY}, true);
+    }
+    return unit.Placed(scale, {x - middleX, y - middleY});
+}
+
+}  // namespace paint
