@@ -114,7 +114,7 @@ tessel::Prefab MakeGameOverWindow() {
 tessel::Prefab MakeExitConfirmationWindow() {
     return {"ExitConfirmationWindow", tessel::TransformKind::Rect, [](Object& root) {
                 ExitConfirmationController* window = nullptr;
-                Object& panel = WindowRoot(root, PopupAnimationType::WindowSmall, {1080, 560}, window);
+                Object& panel = WindowRoot(root, PopupAnimationType::WindowSmall, {1200, 560}, window);
                 Heading(panel, "Leave the table?", "exit_title", 200);
                 tessel::Text& text = Controls::Label(panel.transform(), "Text",
                                                      "The match is saved after every round, so you can come "
@@ -124,17 +124,17 @@ tessel::Prefab MakeExitConfirmationWindow() {
 
                 // Three choices in a row, captions a size smaller than other buttons' so the longest
                 // translation keeps to one line.
-                const Vector2 choice{330, 96};
+                const Vector2 choice{360, 96};
                 for (ButtonAdvanced* b :
                      {&Controls::Button<ExitConfirmationController>(
-                          panel.transform(), "RestartButton", "Restart", "restart", choice, {-345, -170},
+                          panel.transform(), "RestartButton", "Restart", "restart", choice, {-380, -170},
                           Controls::kQuiet, window, &ExitConfirmationController::OnRestart),
                       &Controls::Button<ExitConfirmationController>(
                           panel.transform(), "LeaveButton", "Leave", "leave", choice, {0, -170},
                           Controls::kGold, window, &ExitConfirmationController::OnExit),
                       // Closing without a choice changes nothing.
                       &Controls::Button<PopupController>(panel.transform(), "CancelButton", "Cancel",
-                                                         "cancel", choice, {345, -170}, Controls::kQuiet,
+                                                         "cancel", choice, {380, -170}, Controls::kQuiet,
                                                          window, &PopupController::Hide)}) {
                     b->GetComponentsInChildren<tessel::Text>().front()->fontSize = 36;
                 }

@@ -9,6 +9,9 @@
 #include "data/MetricsTypes/achievements_log.h"
 #include "engine/ads/FakeAdsSdk.h"
 #include "engine/anim/Animator.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerScript.h"
 #include "profile/PlayerData.h"
 #include "screens/AppFixture.h"
 #include "screens/MainMenuController.h"
@@ -62,6 +65,35 @@ TEST_F(MainMenuTest, TheSeatSwitchShowsAndTogglesTheStoredChoice) {
     // The knob rests on the side of the choice.
     auto& knob = static_cast<tessel::RectTransform&>(Find("Knob")->transform());
     EXPECT_GT(knob.anchoredPosition.x, 0);
+}
+
+// The menu wears the painted art: the language's logo in place of its text, and a button that shows
+// its pressed face while a pointer holds it and its own again once let go.
+TEST_F(MainMenuTest, TheMenuShowsItsPaintedLogoAndAHeldButtonLooksPressed) {
+    StartToMenu();
+    auto* menu = tessel::Object::FindObjectOfType<MainMenuController>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->logoImage);
+    const auto english = tessel::Resources::Load<tessel::Sprite>("UI/LogoEn");
+    ASSERT_NE(english, nullptr);
+    EXPECT_EQ(menu->logoImage->sprite, english);
+    EXPECT_NE(tessel::Resources::Load<tessel::Sprite>("UI/LogoRu"), nullptr);
+    EXPECT_FALSE(menu->logoText->enabled()) << "the text stands in only without the art";
+
+    tessel::Image& play = *Find("PlayButton")->GetComponent<tessel::Image>();
+    ASSERT_NE(play.sprite, nullptr);
+    EXPECT_EQ(play.sprite->name, "ButtonPrimary");
+    EXPECT_EQ(play.type, tessel::ImageType::Sliced);
+    // Settings rather than Play: a press of Play would start a match.
+    tessel::Image& settings = *Find("SettingsButton")->GetComponent<tessel::Image>();
+    pointer.Press(
+        tessel::PointerScript::ScreenCentre(static_cast<tessel::RectTransform&>(settings.transform())));
+    RunSeconds(0.1);
+    ASSERT_NE(settings.sprite, nullptr);
+    EXPECT_EQ(settings.sprite->name, "ButtonSecondaryPressed");
+    pointer.Release();
+    RunSeconds(0.1);
+    EXPECT_EQ(settings.sprite->name, "ButtonSecondary");
 }
 
 TEST_F(MainMenuTest, TheStrengthSwitchShowsAndCyclesTheStoredLevel) {

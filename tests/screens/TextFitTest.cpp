@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -16,6 +18,7 @@
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Font.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/render/TextureFile.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "screens/AppFixture.h"
@@ -25,6 +28,7 @@
 #include "screens/MainMenuController.h"
 #include "screens/ProfileScreen.h"
 #include "screens/RoundOverController.h"
+#include "ui/ButtonAdvanced.h"
 
 namespace screens_test {
 namespace {
@@ -35,7 +39,8 @@ using tessel::SystemLanguage;
 struct FitCase;
 
 // Every screen and window brought up in each language and drawn as a player sees it; every label
-// the drawing lays out stays inside its box, with no line cut off below it.
+// the drawing lays out stays inside its box, with no line cut off below it, and a button's caption
+// keeps to one line.
 class TextFitTest : public AppFixture, public testing::WithParamInterface<FitCase> {
 public:
     // The steps that bring the screens up.
@@ -81,8 +86,8 @@ public:
 
 protected:
     // Draws a frame with every label let run below its box, and names each drawn label whose lines
-    // leave it, with where they went.
-    std::vector<std::string> Overflowing() {
+    // leave it, with where they went. The frame is written to CARDROW_SCREENSHOT_DIR when that is set.
+    std::vector<std::string> Overflowing(const std::string& picture) {
         const auto texts = Object::FindObjectsOfType<tessel::Text>();
         for (tessel::Text* text : texts) {
             text->verticalOverflow = tessel::VerticalWrapMode::Overflow;
@@ -90,6 +95,11 @@ protected:
         }
         renderer.SetFont(font);
         canvases.DrawFrame({1920, 1080});
+        if (const char* folder = std::getenv("CARDROW_SCREENSHOT_DIR")) {
+            std::string error;
+            const auto path = std::filesystem::path(folder) / (std::string("fit-") + picture + ".png");
+            EXPECT_TRUE(tessel::TextureFile::SavePng(renderer.ReadPixels(), path.string(), &error)) << error;
+        }
         renderer.EndFrame();
         std::vector<std::string> out;
         constexpr float kSlack = 0.5f;
@@ -99,7 +109,12 @@ protected:
                 continue;  // not drawn
             }
             const tessel::Vector2 box = text->rectTransform().size();
-            if (laid.x < -kSlack || laid.y < -kSlack || laid.x + laid.width > box.x + kSlack ||
+            // A button's caption reads at a glance only on one line.
+            const tessel::Transform* parent = text->transform().parent();
+            const bool caption =
+                parent != nullptr && parent->gameObject().GetComponent<ButtonAdvanced>() != nullptr;
+            if ((caption && laid.height > 1.5f * static_cast<float>(text->fontSize)) || laid.x < -kSlack ||
+                laid.y < -kSlack || laid.x + laid.width > box.x + kSlack ||
                 laid.y + laid.height > box.y + kSlack) {
                 std::ostringstream line;
                 line << text->gameObject().name << " \"" << text->PlainText() << "\": " << laid.width << "x"
@@ -242,7 +257,7 @@ TEST_P(TextFitTest, EveryLabelStaysInsideItsBox) {
                                                                                    : SystemLanguage::English);
     StartToMenu();
     ASSERT_TRUE(c.screen->open(*this)) << c.screen->name << " never came up";
-    EXPECT_EQ(Overflowing(), std::vector<std::string>{});
+    EXPECT_EQ(Overflowing(std::string(c.screen->name) + "-" + c.language), std::vector<std::string>{});
 }
 
 std::vector<FitCase> AllCases() {
