@@ -1,5 +1,7 @@
 #include "server/Gateway.h"
 
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -109,6 +111,35 @@ std::vector<int64_t> Confirmed(const std::string& text) {
     }
 }
 
+std::string Hex(const unsigned char* bytes, std::size_t size) {
+    static const char* const kDigits = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) {
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 0xF];
+    }
+    return text;
+}
+
+// A new player's secret: 32 bytes from the system's secure generator, in hex.
+std::string NewSecret() {
+    unsigned char bytes[32];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        throw StorageError("no random bytes for a secret");
+    }
+    return Hex(bytes, sizeof bytes);
+}
+
+// What the storage keeps of a secret: its SHA-256, in hex.
+std::string SecretHash(const std::string& secret) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(secret.data(), secret.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
+        throw StorageError("SHA-256 failed");
+    }
+    return Hex(digest, size);
+}
+
 // The keys, all present and no others.
 std::map<std::string, std::string> Exactly(const Gateway::Parameters& parameters,
                                            const std::set<std::string>& required,
@@ -143,14 +174,15 @@ GatewayAnswer Gateway::Handle(const Parameters& parameters) {
         if (action == "registerUser") {
             const auto values = Exactly(parameters, {"action", "init_version"}, {});
             const std::string initVersion = Text(values, "init_version", false);
-            const int32_t id = storage_.RegisterUser(initVersion);
-            return {200, Envelope(1, {{"action", "registerUser"}, {"id", id}})};
+            const std::string secret = NewSecret();
+            const int32_t id = storage_.RegisterUser(initVersion, SecretHash(secret));
+            return {200, Envelope(1, {{"action", "registerUser"}, {"id", id}, {"secret", secret}})};
         }
         if (action == "getUserData") {
             const auto values = Exactly(parameters,
                                         {"action", "id", "money", "level", "tutorial_last", "game_version",
                                          "username", "platform", "lang", "version"},
-                                        {"confirm"});
+                                        {"confirm", "secret"});
             constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
             constexpr int32_t highest = std::numeric_limits<int32_t>::max();
             PlayerReport report;
@@ -166,6 +198,13 @@ GatewayAnswer Gateway::Handle(const Parameters& parameters) {
             const auto confirm = values.find("confirm");
             const std::vector<int64_t> confirmed =
                 confirm != values.end() ? Confirmed(confirm->second) : std::vector<int64_t>{};
+            if (const auto secret = values.find("secret"); secret != values.end()) {
+                if (secret->second.size() != kSecretLength ||
+                    secret->second.find_first_not_of("0123456789abcdef") != std::string::npos) {
+                    throw Refusal{"'secret' must be " + std::to_string(kSecretLength) + " hex digits"};
+                }
+                report.secretHash = SecretHash(secret->second);
+            }
             const std::optional<Delivery> delivery = storage_.ReportUser(report, confirmed);
             nlohmann::json answer = {{"action", "getUserData"}, {"id", report.id}};
             if (delivery) {
@@ -174,6 +213,8 @@ GatewayAnswer Gateway::Handle(const Parameters& parameters) {
             return {200, Envelope(1, answer)};
         }
         throw Refusal{action ? "unknown action" : "missing parameter 'action'"};
+    } catch (const SecretMismatch&) {
+        return {403, Envelope(0, {{"error", "wrong secret"}})};
     } catch (const Refusal& refusal) {
         return {400, Envelope(0, {{"error", refusal.reason}})};
     } catch (const std::exception& e) {

@@ -15,8 +15,10 @@ struct GatewayAnswer {
 };
 
 // The "gateway" action: validates the request's parameters and runs "registerUser" or
-// "getUserData" on the storage. A request that is not valid in every part is answered with 400
-// and changes nothing; a failure of the storage with 500.
+// "getUserData" on the storage. A registration's answer carries a new secret that the player's
+// reports then carry as "secret"; a report without it gets 403 (players from before secrets, who
+// have none, report without). A request that is not valid in every part is answered with 400;
+// neither changes anything. A failure of the storage is answered with 500.
 class Gateway {
 public:
     using Parameters = std::vector<std::pair<std::string, std::string>>;
@@ -24,6 +26,7 @@ public:
     // Bounds of what a request may carry.
     static constexpr std::size_t kMaxTextLength = 64;
     static constexpr std::size_t kMaxConfirmed = 100;
+    static constexpr std::size_t kSecretLength = 64;
 
     explicit Gateway(Storage& storage) : storage_(storage) {}
 

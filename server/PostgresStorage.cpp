@@ -34,6 +34,7 @@ CREATE TABLE IF NOT EXISTS deliveries (
     queued BIGINT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS deliveries_by_user ON deliveries(user_id, number);
+ALTER TABLE users ADD COLUMN IF NOT EXISTS secret_hash TEXT NOT NULL DEFAULT '';
 SELECT pg_advisory_unlock(7263001);
 )";
 
@@ -44,7 +45,9 @@ struct Prepared {
 };
 
 const Prepared kStatements[] = {
-    {"register", "INSERT INTO users (init_version, registered) VALUES ($1, $2) RETURNING id", 2},
+    {"register", "INSERT INTO users (init_version, registered, secret_hash) VALUES ($1, $2, $3) RETURNING id",
+     3},
+    {"secret", "SELECT secret_hash FROM users WHERE id = $1 FOR UPDATE", 1},
     {"report",
      "INSERT INTO users (id, money, level, tutorial_last, game_version, username, platform, lang, version, "
      "registered, reported) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $10) "
@@ -165,16 +168,15 @@ pg_conn* PostgresStorage::Connection() {
     return connection_;
 }
 
-int32_t PostgresStorage::RegisterUser(const std::string& initVersion) {
+int32_t PostgresStorage::RegisterUser(const std::string& initVersion, const std::string& secretHash) {
     std::lock_guard lock(mutex_);
     pg_conn* connection = Connection();
     // A report may have added a player under an id the identity has not reached yet; the next
     // value is taken then.
     for (int attempt = 0;; ++attempt) {
-        std::vector<const char*> values = {initVersion.c_str(), nullptr};
         const std::string now = Now();
-        values[1] = now.c_str();
-        Result result(PQexecPrepared(connection, "register", 2, values.data(), nullptr, nullptr, 0));
+        const std::vector<const char*> values = {initVersion.c_str(), now.c_str(), secretHash.c_str()};
+        Result result(PQexecPrepared(connection, "register", 3, values.data(), nullptr, nullptr, 0));
         if (PQresultStatus(result.get()) == PGRES_TUPLES_OK && result.Rows() == 1) {
             return static_cast<int32_t>(std::stol(result.Text(0, 0)));
         }
@@ -191,6 +193,8 @@ std::optional<Delivery> PostgresStorage::ReportUser(const PlayerReport& report,
     pg_conn* connection = Connection();
     Transaction transaction(connection);
     const std::string id = std::to_string(report.id);
+    const Result secret = Run(connection, "secret", {id});
+    CheckSecret(secret.Rows() > 0 ? secret.Text(0, 0) : std::string(), report.secretHash);
     Run(connection, "report",
         {id, std::to_string(report.money), std::to_string(report.level), std::to_string(report.tutorialLast),
          report.gameVersion, report.username, report.platform, report.lang, report.version, Now()});

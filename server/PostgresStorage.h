@@ -20,7 +20,7 @@ public:
     PostgresStorage(const PostgresStorage&) = delete;
     PostgresStorage& operator=(const PostgresStorage&) = delete;
 
-    int32_t RegisterUser(const std::string& initVersion) override;
+    int32_t RegisterUser(const std::string& initVersion, const std::string& secretHash) override;
     std::optional<Delivery> ReportUser(const PlayerReport& report,
                                        const std::vector<int64_t>& confirmed) override;
     std::optional<int64_t> QueueDelivery(int32_t id, int32_t money) override;

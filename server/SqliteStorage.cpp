@@ -22,7 +22,8 @@ CREATE TABLE IF NOT EXISTS users (
     lang TEXT NOT NULL DEFAULT '',
     version TEXT NOT NULL DEFAULT '',
     registered INTEGER NOT NULL,
-    reported INTEGER
+    reported INTEGER,
+    secret_hash TEXT NOT NULL DEFAULT ''
 );
 CREATE TABLE IF NOT EXISTS deliveries (
     number INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -70,6 +71,12 @@ public:
         return false;
     }
     int64_t Integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    std::string Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        return text != nullptr
+                   ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                   : std::string();
+    }
 
 private:
     void Check(int code) {
@@ -114,6 +121,12 @@ SqliteStorage::SqliteStorage(const std::string& path) : path_(path) {
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA foreign_keys=ON");
     Execute(kSchema);
+    // Files made before players had secrets get the column; another process may be adding it too.
+    WriteTransaction transaction(db_);
+    if (!Statement(db_, "SELECT 1 FROM pragma_table_info('users') WHERE name = 'secret_hash'").Step()) {
+        Execute("ALTER TABLE users ADD COLUMN secret_hash TEXT NOT NULL DEFAULT ''");
+    }
+    transaction.Commit();
 }
 
 SqliteStorage::~SqliteStorage() {
@@ -129,11 +142,12 @@ void SqliteStorage::Execute(const char* sql) {
     }
 }
 
-int32_t SqliteStorage::RegisterUser(const std::string& initVersion) {
+int32_t SqliteStorage::RegisterUser(const std::string& initVersion, const std::string& secretHash) {
     std::lock_guard lock(mutex_);
     WriteTransaction transaction(db_);
-    Statement insert(db_, "INSERT INTO users (init_version, registered) VALUES (?1, ?2) RETURNING id");
-    insert.Bind(1, initVersion).Bind(2, Now());
+    Statement insert(
+        db_, "INSERT INTO users (init_version, registered, secret_hash) VALUES (?1, ?2, ?3) RETURNING id");
+    insert.Bind(1, initVersion).Bind(2, Now()).Bind(3, secretHash);
     if (!insert.Step()) {
         throw StorageError("SQLite insert gave no id");
     }
@@ -151,6 +165,9 @@ std::optional<Delivery> SqliteStorage::ReportUser(const PlayerReport& report,
                                                   const std::vector<int64_t>& confirmed) {
     std::lock_guard lock(mutex_);
     WriteTransaction transaction(db_);
+    Statement secret(db_, "SELECT secret_hash FROM users WHERE id = ?1");
+    secret.Bind(1, report.id);
+    CheckSecret(secret.Step() ? secret.Text(0) : std::string(), report.secretHash);
     Statement upsert(
         db_,
         "INSERT INTO users (id, money, level, tutorial_last, game_version, username, platform, lang, "

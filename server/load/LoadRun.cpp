@@ -89,7 +89,8 @@ std::string Form(const std::vector<std::pair<std::string, std::string>>& pairs) 
     return form;
 }
 
-std::vector<std::pair<std::string, std::string>> ReportPairs(const PlayerReport& p) {
+std::vector<std::pair<std::string, std::string>> ReportPairs(const PlayerReport& p,
+                                                             const std::string& secret) {
     return {{"action", "getUserData"},
             {"id", std::to_string(p.id)},
             {"money", std::to_string(p.money)},
@@ -99,7 +100,8 @@ std::vector<std::pair<std::string, std::string>> ReportPairs(const PlayerReport&
             {"username", p.username},
             {"platform", p.platform},
             {"lang", p.lang},
-            {"version", p.version}};
+            {"version", p.version},
+            {"secret", secret}};
 }
 
 // The answer document of a 200 or 400 envelope; empty when the envelope is not well formed.
@@ -183,14 +185,16 @@ private:
             return;
         }
         const auto inner = answer->status == 200 ? Inner(*answer, 1) : std::nullopt;
-        if (!inner || inner->size() != 2 || inner->value("action", "") != "registerUser" ||
-            !(*inner)["id"].is_number_integer() || (*inner)["id"].get<int64_t>() < 1) {
+        if (!inner || inner->size() != 3 || inner->value("action", "") != "registerUser" ||
+            !(*inner)["id"].is_number_integer() || (*inner)["id"].get<int64_t>() < 1 ||
+            !(*inner)["secret"].is_string() || (*inner)["secret"].get<std::string>().size() != 64) {
             Fault(what + ": " + std::to_string(answer->status) + " " + answer->body);
             return;
         }
         ++figures.registered;
         if (player.id == 0) {
             player.id = (*inner)["id"].get<int32_t>();
+            secret_ = (*inner)["secret"].get<std::string>();
         }
     }
 
@@ -207,7 +211,7 @@ private:
         next.platform = text(5);
         next.lang = text(7);
         next.version = i % 5 == 0 ? std::string() : text(11);
-        auto pairs = ReportPairs(next);
+        auto pairs = ReportPairs(next, secret_);
         if (i % 4 == 1) {
             pairs.emplace_back("confirm", std::to_string(i + 1) + "," + std::to_string(index_ + 1));
         }
@@ -232,7 +236,7 @@ private:
         if (field == std::size(kTextFields)) {
             pairs = {{"action", "registerUser"}, {"init_version", value}};
         } else {
-            pairs = ReportPairs(player);
+            pairs = ReportPairs(player, secret_);
             for (auto& [key, text] : pairs) {
                 if (key == kTextFields[field]) {
                     text = value;
@@ -266,6 +270,7 @@ private:
     Clock::time_point end_;
     bool keepAlive_;
     LoopbackConnection connection_;
+    std::string secret_;  // of the client's player
 };
 
 }  // namespace

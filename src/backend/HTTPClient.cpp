@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "backend/SecretMask.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
 
@@ -40,7 +41,10 @@ int32_t HTTPClient::EffectiveTimeout() const {
 void HTTPClient::Log(const std::optional<std::string>& a, const std::optional<std::string>& b,
                      const std::optional<std::string>& c) const {
     if (enableLog) {
-        print(a, b, c);
+        const auto masked = [](const std::optional<std::string>& text) {
+            return text ? std::optional<std::string>(MaskSecrets(*text)) : std::nullopt;
+        };
+        print(masked(a), masked(b), masked(c));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "backend/HTTPClient.h"
 #include "backend/RequestData.h"
+#include "backend/SecretMask.h"
 #include "backend/SyncAnswer.h"
 #include "data/DataManager.h"
 #include "engine/core/Debug.h"
@@ -82,6 +83,11 @@ void PlayerData::UpdateServerData() {
         if (!confirmed.empty()) {
             request.Add("confirm", JoinNumbers(confirmed));
         }
+        // Players registered before the backend issued secrets have none.
+        const std::string secret = Metrics().GetVariable("backend_secret").text.value_or("");
+        if (!secret.empty()) {
+            request.Add("secret", secret);
+        }
     } else {
         request.Add("action", "registerUser");
         request.Add("init_version", tessel::Application::version());
@@ -97,7 +103,7 @@ void PlayerData::netListener(const ResponseData& response) {
 }
 
 void PlayerData::ApplyAnswer(const ResponseData& response, const std::vector<int64_t>& confirmed) {
-    tessel::Debug::Log("jsonData: " + response.data.value_or("null"));
+    tessel::Debug::Log("jsonData: " + MaskSecrets(response.data.value_or("null")));
     if (!response.data || response.data->empty() || response.status != RequestStatus::OK) {
         return;
     }
@@ -106,8 +112,12 @@ void PlayerData::ApplyAnswer(const ResponseData& response, const std::vector<int
         tessel::Debug::LogWarning(warning);
     }
     if (answer.id) {
+        // The id and the secret of its reports are stored together; an earlier id's secret goes.
+        tessel::SQLiteTransaction transaction(Metrics().Database());
         id = *answer.id;
         Metrics().SetVariable("id", id);
+        Metrics().SetVariable("backend_secret", answer.secret.value_or(""));
+        transaction.Commit();
         UpdateVariables();
     }
     if (answer.action != "getUserData") {

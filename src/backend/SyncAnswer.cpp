@@ -53,6 +53,17 @@ SyncAnswer SyncAnswer::Read(const std::string& data) {
                                           Dumped(*newId));
             }
         }
+        const auto secret = document.find("secret");
+        if (secret != document.end() && !secret->is_null()) {
+            const bool valid =
+                secret->is_string() && secret->get<std::string>().size() == 64 &&
+                secret->get<std::string>().find_first_not_of("0123456789abcdef") == std::string::npos;
+            if (valid) {
+                answer.secret = secret->get<std::string>();
+            } else {
+                answer.warnings.push_back("Backend secret ignored, not 64 hex digits");
+            }
+        }
         return answer;
     }
     const auto delivery = document.find("delivery");

@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ using testing_support::TestStorage;
 
 namespace {
 
-const std::string kReport =
+// A report for player 1 without its secret.
+const std::string kReportFields =
     "action=getUserData&id=1&money=10&level=2&tutorial_last=0&game_version=1.0.0%2Fru&username=Ann"
     "&platform=Tessel+Player&lang=English&version=1.0.0";
 
@@ -22,6 +24,12 @@ protected:
     BackendServiceTest()
         : service({"--db", storage.db()}), client(service.base().substr(0, service.base().size() - 1)) {}
 
+    // Registers player 1 and makes report a report that carries its secret.
+    nlohmann::json RegisterFirst() {
+        const nlohmann::json answer = Inner(Post("action=registerUser&init_version=1.0.0"));
+        report = kReportFields + "&secret=" + answer.value("secret", "");
+        return answer;
+    }
     httplib::Result Post(const std::string& body) {
         return client.Post("/gateway.php", body, "application/x-www-form-urlencoded");
     }
@@ -54,26 +62,36 @@ protected:
     TestStorage storage{"sqlite"};
     BackendProcess service;
     httplib::Client client;
+    std::string report;
 };
 
 }  // namespace
 
 TEST_F(BackendServiceTest, RegistersReportsAndHandsOverTheOldestPendingDelivery) {
-    EXPECT_EQ(Inner(Post("action=registerUser&init_version=1.0.0")),
-              (nlohmann::json{{"action", "registerUser"}, {"id", 1}}));
-    EXPECT_EQ(Inner(client.Get("/gateway.php?action=registerUser&init_version=1.0.0"))["id"], 2);
-    EXPECT_EQ(Inner(Post(kReport)), (nlohmann::json{{"action", "getUserData"}, {"id", 1}}));
+    const nlohmann::json registered = RegisterFirst();
+    EXPECT_EQ(registered["action"], "registerUser");
+    EXPECT_EQ(registered["id"], 1);
+    const nlohmann::json second = Inner(client.Get("/gateway.php?action=registerUser&init_version=1.0.0"));
+    EXPECT_EQ(second["id"], 2);
+    for (const auto& answer : {registered, second}) {
+        EXPECT_EQ(answer.size(), 3u);
+        ASSERT_TRUE(answer["secret"].is_string());
+        const std::string secret = answer["secret"];
+        EXPECT_EQ(secret.size(), 64u);
+        EXPECT_EQ(secret.find_first_not_of("0123456789abcdef"), std::string::npos) << secret;
+    }
+    EXPECT_NE(registered["secret"], second["secret"]);
+    EXPECT_EQ(Inner(Post(report)), (nlohmann::json{{"action", "getUserData"}, {"id", 1}}));
 
     ASSERT_EQ(BackendProcess::Run({"deliver", "--id", "1", "--money", "250", "--db", storage.db()}).output,
               "1\n");
     ASSERT_EQ(BackendProcess::Run({"deliver", "--id", "1", "--money", "-5", "--db", storage.db()}).output,
               "2\n");
     const nlohmann::json first = {{"money", 250}, {"number", 1}};
-    EXPECT_EQ(Inner(Post(kReport))["delivery"], first);
-    EXPECT_EQ(Inner(Post(kReport))["delivery"], first) << "kept until confirmed";
-    EXPECT_EQ(Inner(Post(kReport + "&confirm=1"))["delivery"],
-              (nlohmann::json{{"money", -5}, {"number", 2}}));
-    EXPECT_FALSE(Inner(Post(kReport + "&confirm=2,1")).contains("delivery"));
+    EXPECT_EQ(Inner(Post(report))["delivery"], first);
+    EXPECT_EQ(Inner(Post(report))["delivery"], first) << "kept until confirmed";
+    EXPECT_EQ(Inner(Post(report + "&confirm=1"))["delivery"], (nlohmann::json{{"money", -5}, {"number", 2}}));
+    EXPECT_FALSE(Inner(Post(report + "&confirm=2,1")).contains("delivery"));
 
     tessel::SQLiteConnection db(storage.db(), tessel::SQLiteOpenMode::ReadOnly);
     const auto users = db.QueryRows("SELECT username, money, level, platform FROM users WHERE id = 1");
@@ -85,8 +103,8 @@ TEST_F(BackendServiceTest, RegistersReportsAndHandsOverTheOldestPendingDelivery)
 }
 
 TEST_F(BackendServiceTest, ABadRequestIsRefusedWith400AndChangesNothing) {
-    Inner(Post("action=registerUser&init_version=1.0.0"));
-    Inner(Post(kReport));
+    RegisterFirst();
+    Inner(Post(report));
     BackendProcess::Run({"deliver", "--id", "1", "--money", "250", "--db", storage.db()});
     const std::string before = Snapshot();
 
@@ -106,19 +124,19 @@ TEST_F(BackendServiceTest, ABadRequestIsRefusedWith400AndChangesNothing) {
         "action=registerUser&init_version=%ED%A0%80",     // a surrogate
         "action=registerUser&init_version=%F4%90%80%80",  // past U+10FFFF
         "action=getUserData&id=1",
-        kReport + "&confirm=1&confirm=2",
-        kReport + "&confirm=",
-        kReport + "&confirm=1,,2",
-        kReport + "&confirm=-1",
-        kReport + "&confirm=1;DROP TABLE users",
-        kReport + "&unknown=1",
-        kReport + "&us%CDrname=1",  // a name that is not UTF-8, quoted in the refusal
-        kReport + "&username=" + longName,
+        report + "&confirm=1&confirm=2",
+        report + "&confirm=",
+        report + "&confirm=1,,2",
+        report + "&confirm=-1",
+        report + "&confirm=1;DROP TABLE users",
+        report + "&unknown=1",
+        report + "&us%CDrname=1",  // a name that is not UTF-8, quoted in the refusal
+        report + "&username=" + longName,
     };
     // Each of the report's numbers in turn made wrong.
     for (const std::string key : {"id", "money", "level", "tutorial_last"}) {
         for (const std::string value : {"", "x", "1.5", "+1", "%201", "2147483648", "-2147483649", "0x10"}) {
-            std::string body = kReport;
+            std::string body = report;
             const auto at = body.find("&" + key + "=") + key.size() + 2;
             body.replace(at, body.find('&', at) - at, value);
             bad.push_back(body);
@@ -141,6 +159,46 @@ TEST_F(BackendServiceTest, ABadRequestIsRefusedWith400AndChangesNothing) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(BackendServiceTest, AReportWithoutThePlayersSecretIsRefusedAndHandsNothingOver) {
+    const std::string secret = RegisterFirst()["secret"];
+    const std::string other = Inner(Post("action=registerUser&init_version=1.0.0"))["secret"];
+    BackendProcess::Run({"deliver", "--id", "1", "--money", "250", "--db", storage.db()});
+    const std::string before = Snapshot();
+    std::string upper = secret;
+    for (char& c : upper) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    const struct {
+        std::string secretPart;
+        int status;
+    } refused[] = {
+        {"", 403},
+        {"&secret=" + other, 403},
+        {"&secret=" + std::string(64, '0'), 403},
+        {"&secret=" + secret.substr(0, 63), 400},
+        {"&secret=" + secret + "0", 400},
+        {"&secret=", 400},
+        {"&secret=" + upper, 400},
+        {"&secret=" + secret.substr(0, 62) + "%00a", 400},
+        {"&secret=" + secret + "&secret=" + other, 400},
+    };
+    for (const auto& [secretPart, status] : refused) {
+        const auto result = Post(kReportFields + secretPart);
+        ASSERT_TRUE(result) << secretPart;
+        EXPECT_EQ(result->status, status) << secretPart;
+        EXPECT_EQ(nlohmann::json::parse(result->body)["result"], 0) << secretPart;
+    }
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Inner(Post(report))["delivery"]["money"], 250);
+
+    // A player from before secrets has none and reports without one.
+    const std::string earlier =
+        "action=getUserData&id=7&money=1&level=1&tutorial_last=0&game_version=1&username=Old&platform=Android"
+        "&lang=Russian&version=1";
+    EXPECT_EQ(Inner(Post(earlier))["id"], 7);
+    EXPECT_EQ(Inner(Post(earlier))["id"], 7);
+}
+
 TEST_F(BackendServiceTest, DeliverRefusesWhatIsNotAPlayerOrAnAmount) {
     Inner(Post("action=registerUser&init_version=1.0.0"));
     const std::string before = Snapshot();
@@ -161,4 +219,38 @@ TEST_F(BackendServiceTest, DeliverRefusesWhatIsNotAPlayerOrAnAmount) {
         EXPECT_NE(BackendProcess::Run(args).exitCode, 0) << args[1] << " " << args[2];
     }
     EXPECT_EQ(Snapshot(), before);
+}
+
+// A file from before players had secrets: its players keep reporting without one, new ones get one.
+TEST(BackendServiceFileTest, AFileFromBeforeSecretsGetsTheColumnAndItsPlayersReportWithoutOne) {
+    TestStorage storage("sqlite");
+    {
+        tessel::SQLiteConnection db(storage.db(), tessel::SQLiteOpenMode::ReadWriteCreate);
+        db.Execute(
+            "CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, init_version TEXT NOT NULL DEFAULT "
+            "'', "
+            "money INTEGER NOT NULL DEFAULT 0, level INTEGER NOT NULL DEFAULT 0, tutorial_last INTEGER NOT "
+            "NULL "
+            "DEFAULT 0, game_version TEXT NOT NULL DEFAULT '', username TEXT NOT NULL DEFAULT '', platform "
+            "TEXT "
+            "NOT NULL DEFAULT '', lang TEXT NOT NULL DEFAULT '', version TEXT NOT NULL DEFAULT '', "
+            "registered "
+            "INTEGER NOT NULL, reported INTEGER)");
+        db.Execute("INSERT INTO users (id, init_version, registered) VALUES (1, '0.9', 0)");
+    }
+    BackendProcess service({"--db", storage.db()});
+    httplib::Client client(service.base().substr(0, service.base().size() - 1));
+    const auto reported = client.Post("/gateway.php", kReportFields, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(reported->status, 200) << reported->body;
+    const auto registered = client.Post("/gateway.php", "action=registerUser&init_version=1",
+                                        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(registered);
+    const auto inner =
+        nlohmann::json::parse(nlohmann::json::parse(registered->body)["data"].get<std::string>());
+    EXPECT_EQ(inner["id"], 2);
+    const std::string withoutSecret =
+        "action=getUserData&id=2&money=1&level=1&tutorial_last=0&game_version=1&username=A&platform=P&lang=L"
+        "&version=1";
+    EXPECT_EQ(client.Post("/gateway.php", withoutSecret, "application/x-www-form-urlencoded")->status, 403);
 }

@@ -133,6 +133,37 @@ TEST_F(ProfileSyncTest, ANewPlayerRegistersAtStartAndThenReportsUnderTheNewId) {
     tessel::Application::SetVersion("");
 }
 
+TEST_F(ProfileSyncTest, TheSecretGivenWithTheIdGoesWithEveryReportAndNeverIntoTheLog) {
+    const std::string secret(64, 'c');
+    SetAnswer(R"({"action":"registerUser","id":42,"secret":")" + secret + "\"}");
+    Start(0, 0);
+    WaitForAnswers(1);
+    EXPECT_EQ(Metrics().GetVariable("backend_secret").text, secret);
+    SetAnswer(R"({"action":"getUserData"})");
+    ResumeAndWait();
+    const std::string body = LastBody();
+    EXPECT_EQ(body.substr(body.rfind('&')), "&secret=" + secret);
+    for (const auto& line : log->Messages()) {
+        EXPECT_EQ(line.find(secret.substr(0, 16)), std::string::npos) << line;
+    }
+
+    // A new id without a secret, or with one that is not 64 hex digits, leaves none to send.
+    for (const std::string& given :
+         std::vector<std::string>{"", R"(,"secret":"x")", R"(,"secret":")" + std::string(64, 'C') + "\""}) {
+        SCOPED_TRACE(given);
+        SetAnswer(R"({"action":"registerUser","id":43)" + given + "}");
+        Metrics().SetVariable("backend_secret", secret);
+        const std::size_t before = JsonDataLines();
+        profile->UpdateServerData();
+        WaitForAnswers(before + 1);
+        EXPECT_EQ(profile->id, 43);
+        EXPECT_EQ(Metrics().GetVariable("backend_secret").text, "");
+        SetAnswer(R"({"action":"getUserData"})");
+        ResumeAndWait();
+        EXPECT_EQ(LastBody().find("secret"), std::string::npos) << LastBody();
+    }
+}
+
 TEST_F(ProfileSyncTest, AnIdThatIsNotAnIntegerInRangeIsIgnored) {
     SetAnswer(R"({"action":"registerUser","id":null})");
     Start(0, 0);
