@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -16,11 +17,13 @@
 #include "game/CellController.h"
 #include "game/GameManager.h"
 #include "game/GameTimer.h"
+#include "game/SeatPanelLook.h"
 #include "game/TableModel.h"
 #include "scenes/Controls.h"
 #include "scenes/FocusFrame.h"
 #include "scenes/GameWindows.h"
 #include "scenes/Scenes.h"
+#include "scenes/TableArt.h"
 #include "scenes/TableTemplates.h"
 #include "ui/PopupGUI.h"
 
@@ -44,6 +47,8 @@ constexpr float kBoardOffset = kCellStep.x;  // from the column of "9"s to the m
 
 constexpr float kBotHandScale = 0.45f;
 const Color kBalanceOrange{0.9254902f, 0.57254905f, 0.0f, 1.0f};
+const Color kText = Color::FromBytes(244, 238, 220);
+const Color kTextMuted = Color::FromBytes(170, 190, 178);
 
 RectTransform& Rect(Object& object) {
     return static_cast<RectTransform&>(object.transform());
@@ -55,24 +60,45 @@ Object& Area(tessel::Transform& parent, const std::string& name, Vector2 size, V
     return object;
 }
 
+// A picture of the table's art stretched over the object, or the plain colour without it.
+tessel::Image& Picture(Object& object, const std::string& name, Color plain) {
+    auto& image = object.AddComponent<tessel::Image>();
+    image.sprite = TableArt(name);
+    image.color = image.sprite ? Color::white() : plain;
+    image.raycastTarget = false;
+    return image;
+}
+
 // A seat's place: a panel with the name and the balance; the panel's group shows whether the
-// seat is active.
+// seat is active, and its picture follows.
 struct SeatPlace {
     tessel::CanvasGroup* panel = nullptr;
     tessel::Text* nickname = nullptr;
     tessel::Text* balance = nullptr;
 };
 
-SeatPlace MakeSeatPlace(tessel::Transform& table, int seat, Vector2 position) {
-    Object& place = Controls::Panel(table, "Player" + std::to_string(seat), {520, 180}, position, 5);
-    place.GetComponent<tessel::Image>()->raycastTarget = false;
-    place.transform().Find("Inside")->gameObject().GetComponent<tessel::Image>()->raycastTarget = false;
+// The panel's picture leaves room around it for its shadow and glow.
+constexpr Vector2 kSeatSize{520, 180};
+constexpr float kArtMargin = 20;
+
+SeatPlace MakeSeatPlace(tessel::Transform& table, GameManager& manager, int seat, Vector2 position) {
+    Object& place = Area(table, "Player" + std::to_string(seat),
+                         {kSeatSize.x + 2 * kArtMargin, kSeatSize.y + 2 * kArtMargin}, position);
+    tessel::Image& picture = Picture(place, "Seat", Controls::kPanel);
     auto& group = place.AddComponent<tessel::CanvasGroup>();
     group.blocksRaycasts = false;
     group.alpha = 0.4f;
+    auto& look = place.AddComponent<SeatPanelLook>();
+    look.manager = manager;
+    look.panel = group;
+    look.image = picture;
+    look.normal = picture.sprite;
+    look.active = TableArt("SeatActive");
+    look.dimmed = TableArt("SeatDimmed");
     // Room for a name of the longest the profile allows (16 letters) in either language.
-    tessel::Text& nickname = Controls::Label(place.transform(), "Nickname", "", 46, {496, 76}, {0, 38});
-    tessel::Text& balance = Controls::Label(place.transform(), "Balance", "", 60, {496, 80}, {0, -42});
+    tessel::Text& nickname = Controls::Label(place.transform(), "Nickname", "", 46, {490, 70}, {0, 40});
+    nickname.color = kText;
+    tessel::Text& balance = Controls::Label(place.transform(), "Balance", "", 60, {490, 80}, {0, -36});
     balance.fontStyle = tessel::FontStyle::Bold;
     balance.color = kBalanceOrange;
     return {&group, &nickname, &balance};
@@ -94,20 +120,18 @@ tessel::Transform& MakeHand(tessel::Transform& table, int seat, Vector2 size, Ve
 // The board is centred on its column of "9"s, three cells to the left of it and five to the right.
 void MakeBoard(tessel::Transform& table) {
     Object& board = Area(table, "Board", {kCellStep.x * 9, kCellStep.y * 4}, kBoardCentre);
-    Object& felt =
+    Object& runner =
         Area(board.transform(), "Felt", {kCellStep.x * 9 + 60, kCellStep.y * 4 + 40}, {kBoardOffset, 0});
-    felt.AddComponent<tessel::Image>().color = Color::FromBytes(16, 40, 29);
-    felt.GetComponent<tessel::Image>()->raycastTarget = false;
+    Picture(runner, "Board", Color::FromBytes(16, 40, 29));
     for (int32_t suit = 1; suit <= TableModel::kSuits; ++suit) {
         for (int32_t value = 1; value <= TableModel::kValues; ++value) {
             const Vector2 at{static_cast<float>(value - TableModel::kCentreValue) * kCellStep.x,
                              (2.5f - static_cast<float>(suit)) * kCellStep.y};
             Object& cell =
                 Area(board.transform(), "Cell" + std::to_string(suit) + std::to_string(value), kCellSize, at);
-            auto& slot = cell.AddComponent<tessel::Image>();
-            slot.color = value == TableModel::kCentreValue ? Color::FromBytes(44, 82, 62)
-                                                           : Color::FromBytes(30, 64, 47);
-            slot.raycastTarget = false;
+            const bool nine = value == TableModel::kCentreValue;
+            Picture(cell, (nine ? "Nine" : "Slot") + std::to_string(suit),
+                    nine ? Color::FromBytes(44, 82, 62) : Color::FromBytes(30, 64, 47));
             auto& controller = cell.AddComponent<CellController>();
             controller.suit = suit;
             controller.value = value;
@@ -127,8 +151,10 @@ void BuildGameScene(tessel::Scene&) {
 
     Object& background = Object::CreateUI("Background", &root.transform());
     Rect(background).Stretch();
-    background.AddComponent<tessel::Image>().color = Controls::kFelt;
-    background.GetComponent<tessel::Image>()->raycastTarget = false;
+    auto& felt = background.AddComponent<tessel::Image>();
+    felt.sprite = tessel::Resources::Load<tessel::Sprite>("Table/Felt");
+    felt.color = felt.sprite ? Color::white() : Controls::kFelt;
+    felt.raycastTarget = false;
 
     Object& tableObject = Area(root.transform(), "Table", kTableSize, {0, 0});
     tableObject.transform().SetLocalScale({kTableScale, kTableScale, 1});
@@ -148,9 +174,9 @@ void BuildGameScene(tessel::Scene&) {
     manager.highlightPrefab = MakeFocusFrameTemplate(14, 10, Controls::kGold);
 
     // Seats: the human at the bottom, the bots to the left, at the top and to the right.
-    const SeatPlace places[] = {MakeSeatPlace(table, 1, {-1620, -800}),
-                                MakeSeatPlace(table, 2, {-1560, -470}), MakeSeatPlace(table, 3, {-880, 890}),
-                                MakeSeatPlace(table, 4, {1560, -470})};
+    const SeatPlace places[] = {
+        MakeSeatPlace(table, manager, 1, {-1610, -800}), MakeSeatPlace(table, manager, 2, {-1560, -470}),
+        MakeSeatPlace(table, manager, 3, {-780, 890}), MakeSeatPlace(table, manager, 4, {1560, -470})};
     manager.player1 = places[0].panel;
     manager.player2 = places[1].panel;
     manager.player3 = places[2].panel;
@@ -169,9 +195,11 @@ void BuildGameScene(tessel::Scene&) {
     manager.player4CardGroup = MakeHand(table, 4, {1900, 400}, {1560, 150}, kBotHandScale, 90);
 
     // The bank between the board and the human's hand.
-    Object& bank = Controls::Panel(table, "Bank", {460, 150}, {0, -485}, 5);
-    bank.GetComponent<tessel::Image>()->raycastTarget = false;
-    Controls::Label(bank.transform(), "Title", "Bank", 44, {200, 80}, {-110, 0}, "bank");
+    Object& bank = Area(table, "Bank", {460 + 2 * kArtMargin, 150 + 2 * kArtMargin}, {0, -485});
+    Picture(bank, "Bank", Controls::kPanel);
+    tessel::Text& bankTitle =
+        Controls::Label(bank.transform(), "Title", "Bank", 44, {200, 80}, {-110, 0}, "bank");
+    bankTitle.color = kTextMuted;
     tessel::Text& bankValue = Controls::Label(bank.transform(), "Value", "0", 64, {220, 100}, {100, 0});
     bankValue.fontStyle = tessel::FontStyle::Bold;
     bankValue.color = Controls::kGold;

@@ -4,6 +4,7 @@
 #include "scenes/ButtonAnimations.h"
 #include "scenes/CardImages.h"
 #include "scenes/DataStores.h"
+#include "scenes/TableArt.h"
 #include "scenes/UiImages.h"
 #include "scenes/WindowAnimations.h"
 
@@ -13,6 +14,7 @@ void RegisterScenes() {
     RegisterWindowAnimations();
     RegisterCardImages();
     RegisterUiImages();
+    RegisterTableArt();
 
     tessel::SceneManager::RegisterScene("Import", BuildImportScene);
     tessel::SceneManager::RegisterScene("Main", BuildMainScene);

@@ -1,19 +1,16 @@
 #include "scenes/TableTemplates.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "game/CardController.h"
+#include "scenes/TableArt.h"
 
 using tessel::Color;
 using tessel::Object;
@@ -32,35 +29,6 @@ tessel::Image& Fill(Object& parent, const char* name, tessel::Vector2 size, Colo
     image.color = colour;
     image.raycastTarget = false;
     return image;
-}
-
-// A gold coin with a darker rim, drawn with soft edges.
-std::shared_ptr<tessel::Sprite> MakeCoinSprite() {
-    constexpr int kSide = 64;
-    auto texture = std::make_shared<tessel::Texture2D>();
-    texture->name = "IconMoney";
-    texture->width = kSide;
-    texture->height = kSide;
-    texture->pixels.resize(kSide * kSide * 4);
-    const float centre = (kSide - 1) / 2.0f;
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const float d = std::hypot(x - centre, y - centre);
-            const float alpha = std::clamp(kSide / 2.0f - d, 0.0f, 1.0f);
-            const bool rim = d > kSide * 0.36f || (d > kSide * 0.24f && d < kSide * 0.28f);
-            const Color c = rim ? Color::FromBytes(176, 118, 20) : Color::FromBytes(246, 196, 64);
-            auto* p = &texture->pixels[static_cast<std::size_t>((y * kSide + x) * 4)];
-            p[0] = static_cast<uint8_t>(c.r * 255);
-            p[1] = static_cast<uint8_t>(c.g * 255);
-            p[2] = static_cast<uint8_t>(c.b * 255);
-            p[3] = static_cast<uint8_t>(alpha * 255);
-        }
-    }
-    auto sprite = std::make_shared<tessel::Sprite>();
-    sprite->name = "IconMoney";
-    sprite->texture = texture;
-    sprite->rect = {0, 0, kSide, kSide};
-    return sprite;
 }
 
 }  // namespace
@@ -104,7 +72,7 @@ tessel::Prefab MakeSeparatorTemplate() {
 
 tessel::Prefab MakeCoinTemplate() {
     return {"Coin", tessel::TransformKind::Rect, [](Object& coin) {
-                Rect(coin).sizeDelta = {60, 60};
+                Rect(coin).sizeDelta = {72, 72};
                 auto& image = coin.AddComponent<tessel::Image>();
                 image.sprite = tessel::Resources::Load<tessel::Sprite>("IconMoney");
                 image.color = image.sprite ? Color::white() : Color::FromBytes(246, 196, 64);
@@ -125,6 +93,8 @@ std::shared_ptr<tessel::AnimatorController> MakeMoneyScaleController() {
 
 void RegisterTableImages() {
     if (!tessel::Resources::Contains("IconMoney")) {
-        tessel::Resources::Register("IconMoney", MakeCoinSprite());
+        if (auto coin = TableArt("IconMoney")) {
+            tessel::Resources::Register("IconMoney", coin);
+        }
     }
 }

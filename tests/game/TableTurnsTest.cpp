@@ -11,6 +11,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Color.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "scenes/TableArt.h"
 #include "ui/KeyboardNavigator.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGUI.h"
@@ -58,6 +60,28 @@ TEST_F(TableTurns, TheHumanHoldingTheFirstCardMayLayOnlyThatCardAndTheTableWaits
     for (const auto& card : manager->cardControllers) {
         EXPECT_NE(card->status, Status::onTable) << "nobody lays before the human";
     }
+}
+
+// A seat panel's picture follows the turn: the plain one before the first turn, then the active
+// one for the seat at turn and the dimmed one for the others.
+TEST_F(TableTurns, SeatPanelsShowTheSeatAtTurn) {
+    StartGame();
+    Give("1-9", 2);
+    const auto pictures = [this] {
+        std::vector<std::shared_ptr<tessel::Sprite>> out;
+        for (const auto& panel : manager->players) {
+            out.push_back(panel->GetComponent<tessel::Image>()->sprite);
+        }
+        return out;
+    };
+    RunToAfterDeal(0.3);
+    const auto plain = TableArt("Seat");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(pictures(), (std::vector{plain, plain, plain}));
+    RunToAfterDeal(0.7);
+    const auto active = TableArt("SeatActive");
+    const auto dimmed = TableArt("SeatDimmed");
+    EXPECT_EQ(pictures(), (std::vector{dimmed, active, dimmed}));
 }
 
 // "Your turn" is not shown through a window, nor once the human has laid its last card.

@@ -13,6 +13,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/SpriteSheetFile.h"
 #include "engine/render/TextureFile.h"
+#include "paint/ToolOptions.h"
 
 namespace {
 
@@ -26,31 +27,13 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir;
-    std::string contact;
-    std::string fontPath;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--out") {
-            outDir = argv[i + 1];
-        } else if (option == "--contact") {
-            contact = argv[i + 1];
-        } else if (option == "--font") {
-            fontPath = argv[i + 1];
-        } else {
-            return Fail("unknown option " + option);
-        }
+    const auto options = paint::ReadToolOptions("cardgen", argc, argv);
+    if (!options) {
+        return 1;
     }
-    if (outDir.empty() || argc % 2 == 0) {
-        return Fail("usage: cardgen --out DIR [--contact FILE] [--font FILE]");
-    }
-
-    std::shared_ptr<tessel::Font> font;
-    try {
-        font = tessel::Font::Find(fontPath);
-    } catch (const tessel::Font::NotFound& error) {
-        return Fail(error.what());
-    }
+    const std::string& outDir = options->outDir;
+    const std::string& contact = options->contact;
+    const std::shared_ptr<tessel::Font>& font = options->font;
     const cardgen::CardPainter painter(font);
     constexpr int cellWidth = cardgen::CardPainter::kWidth + 2 * kPadding;
     constexpr int cellHeight = cardgen::CardPainter::kHeight + 2 * kPadding;
