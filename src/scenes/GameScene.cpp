@@ -47,8 +47,6 @@ constexpr float kBoardOffset = kCellStep.x;  // from the column of "9"s to the m
 
 constexpr float kBotHandScale = 0.45f;
 const Color kBalanceOrange{0.9254902f, 0.57254905f, 0.0f, 1.0f};
-const Color kText = Color::FromBytes(244, 238, 220);
-const Color kTextMuted = Color::FromBytes(170, 190, 178);
 
 RectTransform& Rect(Object& object) {
     return static_cast<RectTransform&>(object.transform());
@@ -97,7 +95,7 @@ SeatPlace MakeSeatPlace(tessel::Transform& table, GameManager& manager, int seat
     look.dimmed = TableArt("SeatDimmed");
     // Room for a name of the longest the profile allows (16 letters) in either language.
     tessel::Text& nickname = Controls::Label(place.transform(), "Nickname", "", 46, {490, 70}, {0, 40});
-    nickname.color = kText;
+    nickname.color = Controls::kText;
     tessel::Text& balance = Controls::Label(place.transform(), "Balance", "", 60, {490, 80}, {0, -36});
     balance.fontStyle = tessel::FontStyle::Bold;
     balance.color = kBalanceOrange;
@@ -199,7 +197,7 @@ void BuildGameScene(tessel::Scene&) {
     Picture(bank, "Bank", Controls::kPanel);
     tessel::Text& bankTitle =
         Controls::Label(bank.transform(), "Title", "Bank", 44, {200, 80}, {-110, 0}, "bank");
-    bankTitle.color = kTextMuted;
+    bankTitle.color = Controls::kTextMuted;
     tessel::Text& bankValue = Controls::Label(bank.transform(), "Value", "0", 64, {220, 100}, {100, 0});
     bankValue.fontStyle = tessel::FontStyle::Bold;
     bankValue.color = Controls::kGold;
