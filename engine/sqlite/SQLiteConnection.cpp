@@ -134,7 +134,11 @@ sqlite3* SQLiteConnection::Handle() const {
 }
 
 void SQLiteConnection::ThrowLastError() const {
-    throw SQLiteException(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+    const SQLiteException error(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+    if (failureListener_) {
+        failureListener_(error);
+    }
+    throw error;
 }
 
 void SQLiteConnection::ForEachRow(std::string_view sql, std::span<const SQLiteValue> params,

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/sqlite/RowLayout.h"
@@ -151,6 +152,11 @@ public:
     // Statements this connection has started so far, each counted once however many rows it gave
     // and whether or not it then failed; shows what a cache saves.
     std::int64_t StatementsRun() const { return statementsRun_; }
+    // Called with each failure of a statement run on this connection, just before it is thrown, so
+    // that the owner can tell the player when the file stops taking writes (a full disk, say).
+    void SetFailureListener(std::function<void(const SQLiteException&)> listener) {
+        failureListener_ = std::move(listener);
+    }
 
     // Names of the tables in sqlite_master, in its order.
     std::vector<std::string> TableNames();
@@ -194,6 +200,7 @@ private:
     SQLiteOpenMode mode_;
     int transactionDepth_ = 0;
     std::int64_t statementsRun_ = 0;
+    std::function<void(const SQLiteException&)> failureListener_;
 };
 
 template <RowType Row>

@@ -134,8 +134,25 @@ void DataManager::ReportWriteProblem() const {
     SaveProblem::Report(line);
 }
 
+void DataManager::ReportFailedWrite(const std::string& path, const tessel::SQLiteException& error) {
+    using tessel::SQLiteResult;
+    const SQLiteResult code = error.Code();
+    if (code != SQLiteResult::Full && code != SQLiteResult::IoError && code != SQLiteResult::ReadOnly &&
+        code != SQLiteResult::CannotOpen) {
+        return;  // a refused row or a bad statement: the file itself still takes writes
+    }
+    const std::string line = "Database file '" + path + "' cannot be written: " + error.Message();
+    tessel::Debug::LogError(line);
+    SaveProblem::Report(line);
+}
+
 void DataManager::RunStartup() {
-    file_->Open();
+    tessel::SQLiteConnection& connection = file_->Open();
+    if (WritesItsFile()) {
+        // The listener outlives neither the file nor its path, whatever becomes of this store.
+        connection.SetFailureListener(
+            [path = file_->Path()](const tessel::SQLiteException& error) { ReportFailedWrite(path, error); });
+    }
     const int32_t storedVersion = InitializeDatabaseInfo();
     DetectTables();
     if (!isReadOnly) {

@@ -137,6 +137,9 @@ private:
     bool WritesItsFile() const;
     // Logs, and reports as a SaveProblem, an existing file or its folder that cannot be written.
     void ReportWriteProblem() const;
+    // Logs, and reports as a SaveProblem, a failed statement that means the file takes no more
+    // writes: a full disk, an I/O error, a file or folder made read-only.
+    static void ReportFailedWrite(const std::string& path, const tessel::SQLiteException& error);
     // Makes sure a writable file has its version row; returns the stored version, 0 when there is none.
     int32_t InitializeDatabaseInfo();
     void DetectTables();
