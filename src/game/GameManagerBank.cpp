@@ -1,6 +1,8 @@
 // The money: fees, penalties and payouts with their coins, the end of a round and of the match.
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "data/DataManager.h"
 #include "data/MetricsTypes/achievements_log.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/sqlite/SQLiteException.h"
 #include "engine/sqlite/SQLiteTransaction.h"
 #include "frame/G.h"
 #include "frame/Global.h"
@@ -40,6 +43,11 @@ PopupGUI* Windows(tessel::Prefab PopupGUI::*windowTemplate, const char* what) {
         return nullptr;
     }
     return factory;
+}
+
+// The store has told the player already (a save problem); the log says what was not kept.
+void NotSaved(const std::string& what, const tessel::SQLiteException& error) {
+    tessel::Debug::LogWarning(what + " was not saved and the match plays on: " + error.Message());
 }
 
 }  // namespace
@@ -134,12 +142,16 @@ tessel::Routine GameManager::InitVarsBetweenRounds() {
     // 1. Save the match, clear the table. The balances go together: a stop between two of them
     // would resume the match with money no payout left.
     if (DataManager* metrics = Metrics()) {
-        tessel::SQLiteTransaction save(metrics->Database());
-        for (int32_t seat = 1; seat <= totalPlayersInGame; ++seat) {
-            metrics->SetVariable("save_p" + std::to_string(seat) + "_points",
-                                 playerBanks[static_cast<std::size_t>(seat - 1)]);
+        try {
+            tessel::SQLiteTransaction save(metrics->Database());
+            for (int32_t seat = 1; seat <= totalPlayersInGame; ++seat) {
+                metrics->SetVariable("save_p" + std::to_string(seat) + "_points",
+                                     playerBanks[static_cast<std::size_t>(seat - 1)]);
+            }
+            save.Commit();
+        } catch (const tessel::SQLiteException& error) {
+            NotSaved("The payout", error);
         }
-        save.Commit();
     }
     whatPlayerIsMakingTurn = 0;
     requiredTurnSuit = TableModel::kFirstSuit;
@@ -167,11 +179,25 @@ void GameManager::CheckForEndGame() {
     if (metrics != nullptr && metrics->sqlite() != nullptr) {
         store.emplace(*metrics->sqlite());
     }
+    // A write that fails (a full disk) takes the whole unit back; the match plays on unsaved.
+    bool saving = metrics != nullptr;
+    const auto save = [&](const std::function<void()>& writes) {
+        if (!saving) {
+            return;
+        }
+        try {
+            writes();
+        } catch (const tessel::SQLiteException& error) {
+            saving = false;
+            store.reset();  // rolls back what of the unit was written
+            NotSaved(isFinalRound ? "The match" : "The round", error);
+        }
+    };
     // 2.
-    LogRoundResults(isFinalRound);
+    save([&] { LogRoundResults(isFinalRound); });
     // 3. A match saved for the first time resumes from the balances it started with, not from the
     // cleared ones of the match before (a last round clears the saved match below, in the same unit).
-    if (metrics != nullptr) {
+    save([&] {
         if (!isFinalRound && ReadInt(*metrics, "save_last_bot_id") == 0) {
             for (int32_t seat = 1; seat <= totalPlayersInGame; ++seat) {
                 metrics->SetVariable("save_p" + std::to_string(seat) + "_points", startMoney);
@@ -179,12 +205,14 @@ void GameManager::CheckForEndGame() {
         }
         metrics->SetVariable("save_last_bot_id", botsID);
         metrics->SetVariable("save_bot_level", SeatLevelsSetting(seatLevels));
-    }
+    });
     // 4. The next round waits for the round-over window.
     if (!isFinalRound) {
-        if (store) {
-            store->Commit();
-        }
+        save([&] {
+            if (store) {
+                store->Commit();
+            }
+        });
         if (PopupGUI* windows = Windows(&PopupGUI::roundOverWindow, "round-over")) {
             windows->ShowRoundOverPopup();
         }
@@ -205,7 +233,7 @@ void GameManager::CheckForEndGame() {
     std::stable_sort(playerGameDatas.begin(), playerGameDatas.end(),
                      [](const PlayerGameData& a, const PlayerGameData& b) { return a.balance > b.balance; });
     // 7. to 9. The match's result.
-    if (metrics != nullptr) {
+    save([&] {
         const int32_t currentGame = ReadInt(*metrics, "current_game_id");
         int32_t rounds = 0;
         int32_t duration = 0;
@@ -217,21 +245,21 @@ void GameManager::CheckForEndGame() {
         }
         TableServices::RecordMatchResult(playerBanks[0], rounds, duration, playerGameDatas.front().id + 1);
         metrics->SetVariable("current_game_id", currentGame + 1);
-    }
+    });
     // 10.
     if (PopupGUI* windows = Windows(&PopupGUI::gameOverWindow, "game-over")) {
         windows->ShowGameOverPopup();
     }
     // 11. Nothing to resume; the fourth saved balance is not read while no bot row is saved.
-    if (metrics != nullptr) {
+    save([&] {
         metrics->SetVariable("save_last_bot_id", 0);
         for (int32_t seat = 1; seat <= 3; ++seat) {
             metrics->SetVariable("save_p" + std::to_string(seat) + "_points", 0);
         }
-    }
-    if (store) {
-        store->Commit();
-    }
+        if (store) {
+            store->Commit();
+        }
+    });
     // 12.
     tessel::Debug::Log("GAME ENDED");
 }
