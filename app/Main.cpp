@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Guarded.h"
+#include "app/InstalledData.h"
 #include "app/ScreenshotRunner.h"
 #include "app/WindowRunner.h"
 #include "backend/BackendSettings.h"
@@ -76,6 +77,12 @@ int Run(int argc, char** argv) {
     if (!dataFolder->unsaved().empty()) {
         Debug::LogError(dataFolder->unsaved());
         SaveProblem::Report(dataFolder->unsaved());
+    }
+
+    // Without its texts the game would show empty labels and stop at the first one it needs.
+    if (const auto problem = cardrow::InstalledData::TextsProblem(Application::dataPath())) {
+        Debug::LogError(*problem);
+        return Fail(*problem);
     }
 
     // Backends first, so a missing font or display stops the start before any game code runs.

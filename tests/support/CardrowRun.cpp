@@ -9,8 +9,8 @@
 namespace testing_support {
 
 CardrowRun RunCardrow(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                      unsigned timeoutSeconds) {
-    std::string binary = std::string(CARDROW_BINARY_DIR) + "/cardrow";
+                      unsigned timeoutSeconds, const std::string& copy) {
+    std::string binary = copy.empty() ? std::string(CARDROW_BINARY_DIR) + "/cardrow" : copy;
     int errPipe[2];
     int outPipe[2];
     if (pipe(errPipe) != 0) {

@@ -15,7 +15,8 @@ struct CardrowRun {
 // Runs the built game binary with the arguments (an argument vector, no shell) and changes to its
 // environment ("NAME=value" sets, a bare "NAME" removes), and waits for it. A run that does not end
 // within `timeoutSeconds` is stopped, so a fault that keeps the game running fails instead of hanging.
+// `binary` runs a copy of the game elsewhere instead of the one built.
 CardrowRun RunCardrow(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                      unsigned timeoutSeconds = 30);
+                      unsigned timeoutSeconds = 30, const std::string& binary = {});
 
 }  // namespace testing_support
