@@ -9,6 +9,7 @@
 #include "BackendFixture.h"
 #include "backend/RequestData.h"
 #include "engine/core/Object.h"
+#include "support/BrokenAnswerServer.h"
 #include "support/LocalHttpServer.h"
 
 using testing_support::LocalHttpServer;
@@ -213,6 +214,43 @@ TEST_F(BackendFixture, NoConnectionWhenNothingListensOrTheAnswerIsTooLate) {
     }
     EXPECT_TRUE(log->Contains("REQUEST RESPONSE: 0, "));
     EXPECT_TRUE(log->Contains("REQUEST RESPONSE: NoConnection, null, "));
+}
+
+// Connections that end before a whole answer arrived, or carry no HTTP at all: the listener is
+// called once, with nothing of a body, on both transports.
+TEST_F(BackendFixture, AConnectionClosedBeforeAWholeAnswerIsReportedOnceWithoutData) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        RequestStatus engine;
+        RequestStatus async;
+    };
+    const Case cases[] = {
+        {"closed without a byte", "", RequestStatus::NoConnection, RequestStatus::NoConnection},
+        // The engine's transport takes a close inside the head for the end of an empty answer,
+        // which the game applies as nothing.
+        {"cut in the head", "HTTP/1.1 200 OK\r\nContent-Ty", RequestStatus::OK,
+         RequestStatus::ServerNotResponding},
+        {"cut in the body",
+         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"result\":1,\"da",
+         RequestStatus::NoConnection, RequestStatus::NoConnection},
+        {"not HTTP", "SSH-2.0-OpenSSH_9.2\r\n", RequestStatus::NoConnection, RequestStatus::NoConnection},
+    };
+    for (const Case& c : cases) {
+        testing_support::BrokenAnswerServer server(c.reply);
+        for (bool async : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (async ? ", asynchronous" : ", engine"));
+            HTTPClient& client = MakeClient(server.base(), async);
+            ResponseRecorder& recorder = MakeRecorder();
+            client.SendRequest("gateway", Pairs({{"action", "registerUser"}}), recorder.Listener());
+            ASSERT_TRUE(FramesUntil([&] { return !recorder.responses.empty(); }));
+            Frames(3);
+            ASSERT_EQ(recorder.responses.size(), 1u);
+            EXPECT_EQ(recorder.responses[0].status, async ? c.async : c.engine);
+            EXPECT_FALSE(recorder.responses[0].data.has_value());
+            EXPECT_EQ(recorder.responses[0].result, 0);
+        }
+    }
 }
 
 TEST_F(BackendFixture, EachListenerIsCalledOnceAndAGoneOneQuietly) {

@@ -513,6 +513,19 @@ TEST_F(StartupTest, DamagedFilesOfEitherKindAreKeptAsideWithWhatIsLeftOfTheirJou
     }
 }
 
+// A working file of no bytes (a crash right after it was created, a disk that filled) is a
+// database with nothing in it: the store starts in it as in a new one, and nothing is called damaged.
+TEST_F(StartupTest, ZeroLengthWorkingFileServesAsANewStore) {
+    data_test::WriteFile(folder / "store.bytes", "");
+
+    DataManager& store = StartItems("ItemsV1", 1);
+
+    EXPECT_EQ(store.GetVariable("money").number, 10.0f);
+    EXPECT_EQ(StoredVersion(), 1.0f);
+    EXPECT_TRUE(KeptAside().empty());
+    EXPECT_TRUE(SaveProblem::text().empty());
+}
+
 TEST_F(StartupTest, DamagedShippedCopyIsReportedOnceAndNotMovedAsideAgain) {
     ExpectErrors("file is not a database");
     data_test::WriteFile(folder / "store.bytes", std::string(4096, 'x'));
