@@ -74,9 +74,10 @@ TEST(InstalledDataTest, AGameMissingADataFileSaysWhichAndPlaysUnlessItIsTheTexts
         const std::string file = game / ("data/" + std::string(c.removed));
         std::filesystem::remove(file);
         TempFolder player;
+        // A whole match of the sanitizer build takes its time on two loaded cores.
         const auto run = RunCardrow(
             {"--headless", "--autoplay", "--matches", "1", "--seed", "3", "--data-dir", player.path()}, {},
-            120, binary);
+            240, binary);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         EXPECT_EQ(run.output.find("match 1 ") != std::string::npos, c.exitCode == 0) << run.output;
