@@ -47,7 +47,7 @@ PopupGUI* Windows(tessel::Prefab PopupGUI::*windowTemplate, const char* what) {
 
 // The store has told the player already (a save problem); the log says what was not kept.
 void NotSaved(const std::string& what, const tessel::SQLiteException& error) {
-    tessel::Debug::LogWarning(what + " was not saved and the match plays on: " + error.Message());
+    tessel::Debug::LogWarning(what + " was not saved and the game plays on: " + error.Message());
 }
 
 }  // namespace

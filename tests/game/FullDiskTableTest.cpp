@@ -38,6 +38,7 @@ TEST_F(FullDiskTable, ARoundEndingOnAFullDiskIsNotStoredAndTheMatchPlaysOn) {
     RunUntil([&] { return log->Contains("ROUND ENDED"); });
     EXPECT_NE(SaveProblem::text().find("cannot be written: database or disk is full"), std::string::npos)
         << SaveProblem::text();
+    EXPECT_TRUE(log->Contains("The round was not saved and the game plays on: database or disk is full"));
     manager->StartCoroutine(manager->SendMoneyFromBank(2));
     RunUntil([&] { return manager->roundNumber == 2; });
 
