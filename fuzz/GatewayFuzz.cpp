@@ -1,5 +1,6 @@
 // Any request to the backend's gateway, as the pairs of a form ("name=value&name=value"), on a
-// fresh SQLite storage. The answer is 200, 400 or 500 and always a JSON envelope.
+// fresh SQLite storage. The answer is 200, 400, 403 (a report without the player's secret) or 500
+// and always a JSON envelope.
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         start = end + 1;
     }
     const backend::GatewayAnswer answer = gateway.Handle(parameters);
-    if (answer.status != 200 && answer.status != 400 && answer.status != 500) {
+    if (answer.status != 200 && answer.status != 400 && answer.status != 403 && answer.status != 500) {
         std::abort();
     }
     if (!nlohmann::json::accept(answer.body)) {
