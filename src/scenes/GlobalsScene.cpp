@@ -25,6 +25,7 @@
 #include "frame/onGlobalsLoaded.h"
 #include "localization/LocalizationManager.h"
 #include "profile/PlayerData.h"
+#include "scenes/Controls.h"
 #include "scenes/DataStores.h"
 #include "scenes/FocusFrame.h"
 #include "scenes/HouseAdsContent.h"
@@ -82,6 +83,8 @@ void BuildGlobalsScene(tessel::Scene&) {
     Object& camera = Object::Create("Camera", &root.transform());
     camera.tag = "MainCamera";
     global.camera = camera.AddComponent<tessel::Camera>();
+    // What shows before a scene draws (the window's first frames): the felt, not a flash of another colour.
+    global.camera->backgroundColor = Controls::kFelt;
 
     Object& events = Object::Create("EventsServer", &root.transform());
     global.EventsServer = events.AddComponent<EventsServer>();
