@@ -58,7 +58,7 @@ Object& WindowRoot(Object& root, Vector2 panelSize, Controller*& controller) {
     dimmer.AddComponent<tessel::Image>().color = Color{0, 0, 0, 0.6f};
     Object& panel = Controls::WindowPanel(root.transform(), "Panel", panelSize, {0, 0});
     Controls::Button<PopupController>(panel.transform(), "CloseButton", "\xC3\x97", "", {84, 84},
-                                      {panelSize.x / 2 - 58, panelSize.y / 2 - 58}, Controls::kQuiet,
+                                      {panelSize.x / 2 - 66, panelSize.y / 2 - 66}, Controls::kQuiet,
                                       tessel::Ref<PopupController>(controller), &PopupController::Hide);
     return panel;
 }
@@ -340,6 +340,7 @@ tessel::Prefab MakeRulesWindow() {
                 auto& thumbImage = thumb.AddComponent<tessel::Image>();
                 thumbImage.color = Controls::kGold;
                 thumbImage.raycastTarget = false;
+                Controls::Dress(thumbImage, "Inset", Controls::kGold);
                 scroll.bar = thumbRect;
             }};
 }
