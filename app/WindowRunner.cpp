@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameActivity.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsFile.h"
 #include "engine/render/Font.h"
@@ -87,11 +88,15 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine,
 }
 
 int WindowRunner::Run(Engine& engine) {
+    FrameActivity::SetWakeHook(&SdlEventPump::Wake);
     engine.SetRenderHook([this] {
         if (events_.hidden()) {
             return;
         }
         canvases_.DrawFrame(window_.outputSize());
+        drew_ = true;
+        previousDigest_ = digest_;
+        digest_ = window_.frameDigest();
         if (screenshotAsked_) {
             screenshotAsked_ = false;
             SaveScreenshot();
@@ -120,9 +125,17 @@ int WindowRunner::Run(Engine& engine) {
         ApplyDisplaySettings();
         Renderer::Size out = window_.outputSize();
         Screen::SetSize(out.width, out.height);
+        drew_ = false;
         engine.Step();
+        if (FrameUnchanged(report)) {
+            if (std::optional<double> still = engine.SecondsStill()) {
+                SdlEventPump::WaitForEvent(engine.frameClock() + *still - Now());
+                continue;
+            }
+        }
         WaitForNextFrame(frameStart);
     }
+    FrameActivity::SetWakeHook(nullptr);
     engine.SetRenderHook(nullptr);
     RememberPlacement();
     return 0;
@@ -162,6 +175,10 @@ void WindowRunner::ApplyDisplaySettings() {
                 "The display driver refused vertical synchronisation; pacing frames by the clock");
         }
     }
+}
+
+bool WindowRunner::FrameUnchanged(const SdlEventPump::Report& report) const {
+    return drew_ && report.events == 0 && !screenshotAsked_ && digest_ && digest_ == previousDigest_;
 }
 
 void WindowRunner::WaitForNextFrame(double frameStart) const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ads/HouseAds.h"
+#include "engine/core/FrameActivity.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
@@ -173,6 +174,9 @@ void HouseAdsScreen::Update() {
     }
     if (finished_ && ads) {
         ads->RewardEarned();
+    }
+    if (!finished_) {
+        FrameActivity::KeepAwake();  // the bar fills smoothly
     }
 }
 

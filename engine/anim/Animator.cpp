@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FrameActivity.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -195,6 +196,7 @@ void Animator::Play(const std::string& stateName) {
     playing_ = true;
     playFrame_ = Time::frameCount();
     Apply(*state, 0.0f);
+    FrameActivity::KeepAwake();
 }
 
 void Animator::StopPlayback() {
@@ -244,6 +246,9 @@ void Animator::Update() {
     Apply(*state, ClipTime(*state, time_));
     if (state->wrap == AnimationWrapMode::Once && time_ >= state->length()) {
         playing_ = false;
+    }
+    if (playing_) {
+        FrameActivity::KeepAwake();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameActivity.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
@@ -87,13 +88,19 @@ void Engine::StepFrame() {
         inputHook_();
     }
     Input::BeginFrame();
+    FrameActivity::BeginFrame();
     double delta = options_.fixedStep;
     if (options_.clock == ClockKind::Real) {
         double now = Now();
         delta = lastRealTime_ < 0 ? options_.fixedStep : now - lastRealTime_;
-        delta = std::min(std::max(delta, 0.0), options_.maximumDeltaTime);
+        // A long frame is a hitch and counts short; a sleep through still frames is time that passed.
+        delta = std::max(delta, 0.0);
+        if (!stillBefore_) {
+            delta = std::min(delta, options_.maximumDeltaTime);
+        }
         lastRealTime_ = now;
     }
+    stillBefore_ = false;
     Time::Advance(delta);
     SceneManager::SetInFrame(true);
 
@@ -126,6 +133,25 @@ void Engine::StepFrame() {
     }
     SceneManager::EndOfFrame();
     SceneManager::SetInFrame(false);
+}
+
+std::optional<double> Engine::SecondsStill() {
+    if (FrameActivity::keptAwake() || MainThread::pendingCount() > 0) {
+        return std::nullopt;
+    }
+    for (Object* o : Object::AllObjects(FindInactive::Exclude)) {
+        for (const auto& c : o->components()) {
+            if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+                return std::nullopt;
+            }
+        }
+    }
+    Scheduler::NoteWaits();
+    if (FrameActivity::keptAwake()) {
+        return std::nullopt;
+    }
+    stillBefore_ = true;
+    return FrameActivity::secondsToNextWake();
 }
 
 void Engine::RunFrames(int frames) {

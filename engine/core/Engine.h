@@ -35,6 +35,14 @@ public:
     // not used, so timeScale 0 cannot hang it).
     void RunSeconds(double seconds);
 
+    // After a Step: for how many seconds of the clock from that frame's start (+infinity: no end)
+    // the frames to come would show what it showed, unless input arrives; nullopt when the next
+    // frame is due at once (something moves, a routine waits a frame, work is pending). A runner on
+    // the real clock may sleep that long; the frame after counts the whole time slept.
+    std::optional<double> SecondsStill();
+    // The steady clock (seconds) when the last frame on the real clock read its time.
+    double frameClock() const { return lastRealTime_; }
+
     const EngineOptions& options() const { return options_; }
     void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
     // Called at the start of every Step, before time advances: where a backend without events of its
@@ -58,6 +66,7 @@ private:
     std::function<void()> inputHook_;
     double lastRealTime_ = -1.0;
     std::optional<FrameStats> frameStats_;
+    bool stillBefore_ = false;  // the last frame was found still, so its runner may have slept
 };
 
 }  // namespace tessel

@@ -6,15 +6,21 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/FrameActivity.h"
+
 namespace tessel {
 
-// A first-in first-out queue that any thread may append to while another takes from it.
+// A first-in first-out queue that any thread may append to while another takes from it. Appending
+// wakes a runner sleeping through still frames, so the taker sees the value on the next frame.
 template <typename T>
 class GuardedQueue {
 public:
     void Enqueue(T value) {
-        std::lock_guard lock(mutex_);
-        items_.push_back(std::move(value));
+        {
+            std::lock_guard lock(mutex_);
+            items_.push_back(std::move(value));
+        }
+        FrameActivity::WakeFromAnyThread();
     }
     // The front value, taken out; nullopt when the queue is empty.
     std::optional<T> TryDequeue() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FrameActivity.h"
 
 namespace tessel {
 
@@ -24,8 +25,11 @@ Queue& TheQueue() {
 
 void MainThread::Enqueue(std::function<void()> call) {
     auto& q = TheQueue();
-    std::lock_guard lock(q.mutex);
-    q.calls.push_back(std::move(call));
+    {
+        std::lock_guard lock(q.mutex);
+        q.calls.push_back(std::move(call));
+    }
+    FrameActivity::WakeFromAnyThread();
 }
 
 void MainThread::Drain() {

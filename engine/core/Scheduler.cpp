@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FrameActivity.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Time.h"
 
@@ -244,6 +245,39 @@ void Scheduler::RunInvokes() {
     }
     --s.phaseDepth;
     Sweep();
+}
+
+void Scheduler::NoteWaits() {
+    const auto& s = State();
+    for (const RoutineEntry& entry : s.routines) {
+        if (entry.dead || !entry.top || !entry.ownerRef) {
+            continue;
+        }
+        Routine::Handle leaf = entry.top;
+        while (leaf.promise().wait == Routine::Wait::Child && leaf.promise().child) {
+            leaf = leaf.promise().child;
+        }
+        const Routine::promise_type& p = leaf.promise();
+        switch (p.wait) {
+            case Routine::Wait::Seconds:
+                FrameActivity::WakeAfter(p.until - Time::timeAsDouble(), FrameActivity::Clock::Game);
+                break;
+            case Routine::Wait::SecondsRealtime:
+                FrameActivity::WakeAfter(p.until - Time::unscaledTimeAsDouble(), FrameActivity::Clock::Real);
+                break;
+            case Routine::Wait::Child:
+                break;
+            default:
+                // Resumed on the next frame, or a condition only a frame can test.
+                FrameActivity::KeepAwake();
+                break;
+        }
+    }
+    for (const InvokeEntry& e : s.invokes) {
+        if (!e.dead) {
+            FrameActivity::WakeAfter(e.due - Time::timeAsDouble(), FrameActivity::Clock::Game);
+        }
+    }
 }
 
 void Scheduler::Clear() {

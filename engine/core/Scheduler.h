@@ -26,6 +26,8 @@ public:
     static bool IsInvoking(const Behaviour& owner, const std::string* method);
     // Runs the delayed calls that are due, each taken out of the queue before it runs.
     static void RunInvokes();
+    // Tells FrameActivity when the routines and delayed calls next need a frame.
+    static void NoteWaits();
 
     static void Clear();
 };

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SdlRenderer.h"
@@ -23,13 +26,49 @@ Vector2 SdlEventPump::TouchToScreen(Vector2 touch, Renderer::Size drawable) {
             (1.0f - touch.y) * static_cast<float>(drawable.height)};
 }
 
+namespace {
+
+std::atomic<Uint32> wakeEvent{0};
+
+}  // namespace
+
+SdlEventPump::SdlEventPump(const SdlRenderer& window) : window_(window) {
+    if (wakeEvent.load() == 0) {
+        if (Uint32 type = SDL_RegisterEvents(1); type != static_cast<Uint32>(-1)) {
+            wakeEvent.store(type);
+        }
+    }
+}
+
 SdlEventPump::Report SdlEventPump::Pump() {
     Report report;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        ++report.events;
         Handle(event, report);
     }
     return report;
+}
+
+void SdlEventPump::WaitForEvent(double seconds) {
+    // An hour at most: the caller's loop then just waits again.
+    constexpr double kLongest = 3600.0;
+    if (!(seconds > 0)) {
+        return;
+    }
+    // Rounded up to the next millisecond, so a timed wake never comes before its time.
+    const int ms = static_cast<int>(std::ceil(std::min(seconds, kLongest) * 1000.0));
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void SdlEventPump::Wake() {
+    const Uint32 type = wakeEvent.load();
+    if (type == 0) {
+        return;
+    }
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
 }
 
 void SdlEventPump::UpdatePaused(Report& report) {

@@ -25,11 +25,16 @@ public:
         bool pausedChanged = false;  // the application lost the focus or went to the background, or came back
         bool paused = false;         // the state after the change
         bool displayChanged = false;  // the window moved to another display
+        int events = 0;               // SDL events taken, of every kind
     };
 
-    explicit SdlEventPump(const SdlRenderer& window) : window_(window) {}
+    explicit SdlEventPump(const SdlRenderer& window);
 
     Report Pump();
+    // Sleeps until an event is queued (Wake's too) or the seconds have passed; +infinity: no limit.
+    static void WaitForEvent(double seconds);
+    // Queues an event that ends a WaitForEvent; safe from any thread.
+    static void Wake();
     // True while the window is minimized, unfocused or the application is in the background.
     bool paused() const { return paused_; }
     // True while nothing of the window can be seen (minimized, or in the background): no need to draw.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
@@ -66,6 +67,10 @@ void SdlRenderer::BeginFrame(int width, int height, Color clear) {
     Size out = outputSize();
     scaleX_ = width > 0 ? static_cast<float>(out.width) / static_cast<float>(width) : 1.0f;
     scaleY_ = height > 0 ? static_cast<float>(out.height) / static_cast<float>(height) : 1.0f;
+    digest_ = 14695981039346656037ull;
+    const int frame[] = {width, height, out.width, out.height};
+    Fold(frame, sizeof frame);
+    Fold(&clear, sizeof clear);
     SetClipRect(std::nullopt);
     SDL_SetRenderDrawColor(renderer_, ColorBytes::Channel(clear.r), ColorBytes::Channel(clear.g),
                            ColorBytes::Channel(clear.b), ColorBytes::Channel(clear.a));
@@ -75,12 +80,18 @@ void SdlRenderer::BeginFrame(int width, int height, Color clear) {
 void SdlRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& texture,
                                std::span<const Vertex> vertices, std::span<const int> indices) {
     SDL_Texture* sdlTexture = nullptr;
+    std::uint64_t serial = 0;
     if (texture) {
-        sdlTexture = Uploaded(texture);
-        if (sdlTexture == nullptr) {
+        const Upload* upload = Uploaded(texture);
+        if (upload == nullptr) {
             return;
         }
+        sdlTexture = upload->texture;
+        serial = upload->serial;
     }
+    Fold(&serial, sizeof serial);
+    Fold(vertices.data(), vertices.size_bytes());
+    Fold(indices.data(), indices.size_bytes());
     std::vector<SDL_Vertex> out;
     out.reserve(vertices.size());
     for (const auto& v : vertices) {
@@ -110,6 +121,8 @@ void SdlRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& texture,
 
 void SdlRenderer::SetClipRect(std::optional<Rect> rect) {
     Renderer::SetClipRect(rect);
+    const Rect folded = rect.value_or(Rect(-1, -1, -1, -1));
+    Fold(&folded, sizeof folded);
     if (!rect) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -202,11 +215,23 @@ std::string SdlRenderer::videoDriver() const {
     return driver != nullptr ? driver : "";
 }
 
-SDL_Texture* SdlRenderer::Uploaded(const std::shared_ptr<const Texture2D>& texture) {
+void SdlRenderer::Fold(const void* data, std::size_t size) {
+    // FNV-1a over whole words: quick, and a changed picture changes it with near certainty.
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::uint64_t h = digest_;
+    for (std::size_t at = 0; at < size; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + at, std::min<std::size_t>(8, size - at));
+        h = (h ^ word) * 1099511628211ull;
+    }
+    digest_ = h;
+}
+
+const SdlRenderer::Upload* SdlRenderer::Uploaded(const std::shared_ptr<const Texture2D>& texture) {
     auto it = textures_.find(texture.get());
     if (it != textures_.end()) {
         if (it->second.owner.lock() == texture) {
-            return it->second.texture;
+            return &it->second;
         }
         // The address belongs to a new texture now.
         SDL_DestroyTexture(it->second.texture);
@@ -224,8 +249,9 @@ SDL_Texture* SdlRenderer::Uploaded(const std::shared_ptr<const Texture2D>& textu
     SDL_UpdateTexture(t, nullptr, texture->pixels.data(), texture->width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    textures_[texture.get()] = {texture, t};
-    return t;
+    Upload& upload = textures_[texture.get()];
+    upload = {texture, t, ++lastSerial_};
+    return &upload;
 }
 
 void SdlRenderer::ReleaseUnused() {

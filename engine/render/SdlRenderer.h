@@ -52,14 +52,19 @@ public:
     // which show nothing.
     std::string videoDriver() const;
     std::size_t uploadedTextureCount() const { return textures_.size(); }
+    // A digest of what was drawn since BeginFrame, sizes, clips, textures and shapes: two frames with
+    // the same digest show the same picture.
+    std::uint64_t frameDigest() const { return digest_; }
 
 private:
     struct Upload {
         std::weak_ptr<const Texture2D> owner;
         SDL_Texture* texture = nullptr;
+        std::uint64_t serial = 0;  // names the upload in the digest, unlike an address used again
     };
 
-    SDL_Texture* Uploaded(const std::shared_ptr<const Texture2D>& texture);
+    const Upload* Uploaded(const std::shared_ptr<const Texture2D>& texture);
+    void Fold(const void* data, std::size_t size);
     void ReleaseUnused();
 
     SDL_Window* window_ = nullptr;
@@ -68,6 +73,8 @@ private:
     bool coversDisplay_ = false;  // full screen by covering the display, without a window manager
     int windowedX_ = 0;           // where such a window was before
     int windowedY_ = 0;
+    std::uint64_t digest_ = 0;
+    std::uint64_t lastSerial_ = 0;
     float scaleX_ = 1;
     float scaleY_ = 1;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FrameActivity.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Object.h"
 
@@ -356,6 +357,10 @@ void SceneManager::SetInFrame(bool inFrame) {
 
 void SceneManager::EndOfFrame() {
     auto& s = State();
+    if (!s.destroyObjects.empty() || !s.destroyComponents.empty() || !s.pending.empty()) {
+        // What changes here shows only on the next frame; a held load advances a step a frame.
+        FrameActivity::KeepAwake();
+    }
     while (!s.destroyObjects.empty() || !s.destroyComponents.empty()) {
         auto components = std::move(s.destroyComponents);
         s.destroyComponents.clear();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FrameActivity.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
@@ -169,6 +170,7 @@ void EasingManager::Register(tessel::Ref<tessel::Transform> placement, tessel::R
     request->DeltaVector3 = request->Vector3 - request->OriginVector3;
     request->TimeSpent = 0.0f;
     Requests.push_back(std::move(request));
+    tessel::FrameActivity::KeepAwake();
 }
 
 void EasingManager::ReadOrigin(Request& request) {
@@ -356,6 +358,9 @@ void EasingManager::Clear() {
 
 void EasingManager::Update() {
     Step(tessel::Time::deltaTime());
+    if (!Requests.empty()) {
+        tessel::FrameActivity::KeepAwake();
+    }
 }
 
 }  // namespace Easing

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/FrameActivity.h"
 #include "engine/core/Time.h"
 
 void GameTimer::Update() {
@@ -13,6 +14,8 @@ void GameTimer::Update() {
             timer->text = FormatTime();
         }
     }
+    tessel::FrameActivity::WakeAfter(static_cast<double>(seconds + 1) - timerValue,
+                                     tessel::FrameActivity::Clock::Game);
 }
 
 std::string GameTimer::FormatTime() const {

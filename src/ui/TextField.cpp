@@ -1,7 +1,9 @@
 #include "ui/TextField.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/FrameActivity.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
@@ -163,6 +165,8 @@ void TextField::Update() {
     if (wasOn != (static_cast<int>(blink_ / kBlinkSeconds) % 2 == 0)) {
         Show();
     }
+    const float toggle = (std::floor(blink_ / kBlinkSeconds) + 1) * kBlinkSeconds;
+    tessel::FrameActivity::WakeAfter(toggle - blink_, tessel::FrameActivity::Clock::Real);
 }
 
 void TextField::Show() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ TEST_F(GameTimerTest, TheLabelFollowsTheGameTimeFromTheStart) {
     engine->RunSeconds(61.5);
     EXPECT_EQ(label.text, "01:01");
     EXPECT_EQ(clock.prevValue, 61);
+}
+
+TEST_F(GameTimerTest, ASleepingWindowWakesForTheNextSecond) {
+    clock.timer = label;
+    engine->RunSeconds(1.25);
+    const std::optional<double> still = engine->SecondsStill();
+    ASSERT_TRUE(still.has_value());
+    EXPECT_NEAR(*still, 0.75, 1e-3);
 }
 
 }  // namespace
