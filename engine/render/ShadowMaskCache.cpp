@@ -58,42 +58,82 @@ ShadowMaskCache::Mask ShadowMaskCache::Get(const std::shared_ptr<const Texture2D
     auto key = std::make_tuple(texture.get(), x0, y0, x1, y1, radius);
     if (auto it = masks_.find(key); it != masks_.end() && it->second.source.lock() == texture) {
         it->second.lastFrame = frame_;
-        return it->second.mask;
+        return it->second.shape->mask;
     }
-    Mask mask;
-    bool opaque = true;
-    for (int y = y0; y < y1 && opaque; ++y) {
-        for (int x = x0; x < x1 && opaque; ++x) {
-            opaque = texture->pixels[(static_cast<std::size_t>(y) * texture->width + x) * 4 + 3] == 255;
+    const int width = x1 - x0;
+    const int height = y1 - y0;
+    std::vector<uint8_t> alpha(static_cast<std::size_t>(width) * height);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            alpha[static_cast<std::size_t>(y - y0) * width + (x - x0)] =
+                texture->pixels[(static_cast<std::size_t>(y) * texture->width + x) * 4 + 3];
         }
     }
-    if (!opaque && x1 > x0 && y1 > y0) {
+    auto shape = ShapeOf(std::move(alpha), width, height, radius);
+    masks_[key] = {texture, shape, frame_};
+    return shape->mask;
+}
+
+std::shared_ptr<const ShadowMaskCache::Shape> ShadowMaskCache::ShapeOf(std::vector<uint8_t> alpha, int width,
+                                                                       int height, int radius) {
+    std::uint64_t digest = 14695981039346656037ull;
+    for (int n : {width, height, radius}) {
+        digest = (digest ^ static_cast<std::uint64_t>(n)) * 1099511628211ull;
+    }
+    for (uint8_t a : alpha) {
+        digest = (digest ^ a) * 1099511628211ull;
+    }
+    auto [first, last] = shapes_.equal_range(digest);
+    for (auto it = first; it != last;) {
+        std::shared_ptr<const Shape> known = it->second.lock();
+        if (!known) {
+            it = shapes_.erase(it);
+            continue;
+        }
+        if (known->width == width && known->height == height && known->radius == radius &&
+            known->alpha == alpha) {
+            return known;
+        }
+        ++it;
+    }
+    auto shape = std::make_shared<Shape>();
+    shape->width = width;
+    shape->height = height;
+    shape->radius = radius;
+    const bool opaque = std::all_of(alpha.begin(), alpha.end(), [](uint8_t a) { return a == 255; });
+    if (!opaque && width > 0 && height > 0) {
         int pad = kPasses * radius;
-        int w = x1 - x0 + 2 * pad;
-        int h = y1 - y0 + 2 * pad;
-        std::vector<float> alpha(static_cast<std::size_t>(w) * h, 0.0f);
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                alpha[static_cast<std::size_t>(y - y0 + pad) * w + (x - x0 + pad)] =
-                    texture->pixels[(static_cast<std::size_t>(y) * texture->width + x) * 4 + 3] / 255.0f;
+        int w = width + 2 * pad;
+        int h = height + 2 * pad;
+        std::vector<float> blurred(static_cast<std::size_t>(w) * h, 0.0f);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                blurred[static_cast<std::size_t>(y + pad) * w + (x + pad)] =
+                    alpha[static_cast<std::size_t>(y) * width + x] / 255.0f;
             }
         }
         for (int pass = 0; pass < kPasses; ++pass) {
-            BoxPass(alpha, w, h, radius, true);
-            BoxPass(alpha, w, h, radius, false);
+            BoxPass(blurred, w, h, radius, true);
+            BoxPass(blurred, w, h, radius, false);
         }
         auto out = std::make_shared<Texture2D>();
-        out->name = texture->name + " shadow";
+        out->name = "shadow";
         out->width = w;
         out->height = h;
         out->pixels.resize(static_cast<std::size_t>(w) * h * 4, 255);
-        for (std::size_t i = 0; i < alpha.size(); ++i) {
-            out->pixels[i * 4 + 3] = ColorBytes::Channel(alpha[i]);
+        for (std::size_t i = 0; i < blurred.size(); ++i) {
+            out->pixels[i * 4 + 3] = ColorBytes::Channel(blurred[i]);
         }
-        mask = {out, pad};
+        shape->mask = {out, pad};
     }
-    masks_[key] = {texture, mask, frame_};
-    return mask;
+    shape->alpha = std::move(alpha);
+    shapes_.emplace(digest, shape);
+    return shape;
+}
+
+std::size_t ShadowMaskCache::shapeCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(shapes_.begin(), shapes_.end(), [](const auto& s) { return !s.second.expired(); }));
 }
 
 void ShadowMaskCache::EndFrame() {
@@ -101,6 +141,7 @@ void ShadowMaskCache::EndFrame() {
         bool stale = frame_ - it->second.lastFrame >= kFramesKept || it->second.source.expired();
         it = stale ? masks_.erase(it) : std::next(it);
     }
+    std::erase_if(shapes_, [](const auto& s) { return s.second.expired(); });
     ++frame_;
 }
 
