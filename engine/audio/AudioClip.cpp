@@ -1,7 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
+#include <bit>
+
 #include "engine/audio/WavFile.h"
 #include "engine/core/Debug.h"
+#include "engine/platform/MappedFile.h"
 
 namespace tessel {
 
@@ -20,12 +23,45 @@ std::shared_ptr<AudioClip> AudioClip::FromWavFile(const std::string& path, const
     return clip;
 }
 
+std::span<const int16_t> AudioClip::Samples() const {
+    if (mapped_) {
+        return mappedSamples_;
+    }
+    return samples;
+}
+
+bool AudioClip::MapSamples() {
+    // The file's bytes are the samples only on a little-endian machine, and only when aligned.
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    }
+    WavFile::Format format;
+    uint64_t offset = 0;
+    std::string error;
+    if (!WavFile::Locate(file, format, offset, error) || offset % alignof(int16_t) != 0) {
+        return false;
+    }
+    auto mapped = MappedFile::Open(file, error);
+    const auto count = static_cast<std::size_t>(format.frames) * static_cast<std::size_t>(format.channels);
+    if (!mapped || offset + count * sizeof(int16_t) > mapped->size() || count == 0) {
+        return false;
+    }
+    frequency = format.frequency;
+    channels = format.channels;
+    mappedSamples_ = {reinterpret_cast<const int16_t*>(mapped->data() + offset), count};
+    mapped_ = std::move(mapped);
+    return true;
+}
+
 bool AudioClip::LoadSamples() {
-    if (!samples.empty()) {
+    if (!Samples().empty()) {
         return true;
     }
     if (file.empty()) {
         return false;
+    }
+    if (MapSamples()) {
+        return true;
     }
     WavFile::Format format;
     std::string error;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,17 @@
 
 namespace tessel {
 
+class MappedFile;
+
 // A sound: 16-bit signed samples at `frequency`, interleaved over `channels`. A clip made from a
-// WAV file knows its format and length at once and reads its samples on first play; a clip with
-// only a length serves a backend that plays nothing (tests).
+// WAV file knows its format and length at once and maps the file on first play, so its samples stay
+// the file's pages (read in as they play, never copied); a clip with only a length serves a backend
+// that plays nothing (tests).
 class AudioClip : public Asset {
 public:
     int frequency = 44100;
     int channels = 2;
-    std::vector<int16_t> samples;  // interleaved
+    std::vector<int16_t> samples;  // interleaved, for a clip made in memory
     float length = 0.0f;           // seconds
     std::string file;              // WAV file the samples come from, when any
 
@@ -25,16 +29,26 @@ public:
     static std::shared_ptr<AudioClip> FromWavFile(const std::string& path, const std::string& name,
                                                   std::string& error);
 
-    // Reads the samples from `file` when they are not there yet. False when there are none.
+    // Maps (or where it cannot, reads) the samples of `file` when they are not there yet. False when
+    // there are none.
     bool LoadSamples();
+    // The samples to play: the mapped file's, else `samples`.
+    std::span<const int16_t> Samples() const;
 
     // Length from the samples when there are any.
     float ComputedLength() const {
-        if (samples.empty() || frequency <= 0 || channels <= 0) {
+        const std::size_t count = Samples().size();
+        if (count == 0 || frequency <= 0 || channels <= 0) {
             return length;
         }
-        return static_cast<float>(samples.size()) / static_cast<float>(channels * frequency);
+        return static_cast<float>(count) / static_cast<float>(channels * frequency);
     }
+
+private:
+    bool MapSamples();
+
+    std::shared_ptr<const MappedFile> mapped_;
+    std::span<const int16_t> mappedSamples_;
 };
 
 }  // namespace tessel

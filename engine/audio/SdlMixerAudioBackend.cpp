@@ -40,7 +40,7 @@ struct SdlMixerAudioBackend::Channel {
         if (voice == 0 || ended || !clip || rate <= 0.0f) {
             return;
         }
-        const std::vector<int16_t>& samples = clip->samples;
+        const std::span<const int16_t> samples = clip->Samples();
         const int channels = clip->channels;
         const long clipFrames = static_cast<long>(samples.size()) / channels;
         if (clipFrames == 0) {

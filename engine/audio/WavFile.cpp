@@ -101,6 +101,21 @@ bool WavFile::ReadFormat(const std::string& path, Format& format, std::string& e
     return OpenAt(path, file, format, bytes, error);
 }
 
+bool WavFile::Locate(const std::string& path, Format& format, uint64_t& dataOffset, std::string& error) {
+    File file;
+    uint64_t bytes = 0;
+    if (!OpenAt(path, file, format, bytes, error)) {
+        return false;
+    }
+    const long here = std::ftell(file.get());
+    if (here < 0) {
+        error = "cannot read " + path;
+        return false;
+    }
+    dataOffset = static_cast<uint64_t>(here);
+    return true;
+}
+
 bool WavFile::Read(const std::string& path, Format& format, std::vector<int16_t>& samples,
                    std::string& error) {
     File file;

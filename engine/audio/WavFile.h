@@ -18,6 +18,8 @@ public:
     // Reads the format and the number of frames without the samples. False, with error set, when
     // the file is missing, damaged or not 16-bit PCM.
     static bool ReadFormat(const std::string& path, Format& format, std::string& error);
+    // Reads the format and where the samples start in the file (bytes from its beginning).
+    static bool Locate(const std::string& path, Format& format, uint64_t& dataOffset, std::string& error);
     // Reads the format and every sample, interleaved.
     static bool Read(const std::string& path, Format& format, std::vector<int16_t>& samples,
                      std::string& error);

@@ -31,6 +31,18 @@ std::vector<unsigned char> ReadBytes(const std::string& path) {
     return bytes;
 }
 
+std::vector<int16_t> Played(const AudioClip& clip) {
+    const auto samples = clip.Samples();
+    return {samples.begin(), samples.end()};
+}
+
+void ExpectClipPlays(const std::string& path, const std::vector<int16_t>& samples) {
+    std::string error;
+    auto clip = AudioClip::FromWavFile(path, "case", error);
+    ASSERT_TRUE(clip && clip->LoadSamples()) << error;
+    EXPECT_EQ(Played(*clip), samples) << "a clip plays what a read gives";
+}
+
 TEST(WavFile, WrittenSamplesReadBackWithTheirFormatAndLength) {
     testing_support::TempFolder folder;
     const std::vector<int16_t> samples = {0, 1, -1, 32767, -32768, 1234, -4321, 7};
@@ -51,7 +63,8 @@ TEST(WavFile, WrittenSamplesReadBackWithTheirFormatAndLength) {
         EXPECT_TRUE(clip->samples.empty()) << "samples wait for the first play";
         EXPECT_FLOAT_EQ(clip->length, (8.0f / channels) / 22050);
         ASSERT_TRUE(clip->LoadSamples());
-        EXPECT_EQ(clip->samples, samples);
+        EXPECT_EQ(Played(*clip), samples);
+        EXPECT_TRUE(clip->samples.empty()) << "the file's pages are played, not a copy";
     }
 }
 
@@ -100,6 +113,7 @@ TEST(WavFile, DamagedOrForeignFilesAreRefusedAndShortDataIsCut) {
         if (c.readable) {
             EXPECT_EQ(format.frames, c.frames);
             EXPECT_EQ(samples.size(), static_cast<size_t>(c.frames));
+            ExpectClipPlays(path, samples);
         } else {
             EXPECT_FALSE(error.empty());
         }
