@@ -28,9 +28,11 @@ Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 timer=
 cleanup() {
-    [[ -n $timer ]] && kill "$timer" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
+    if [[ -n $timer ]]; then
+        kill "$timer" 2>/dev/null || true
+    fi
+    kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
