@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <utility>
 
 namespace tessel {
@@ -28,25 +29,30 @@ std::string SavepointName(int depth) {
     return "tessel_" + std::to_string(depth);
 }
 
+// Prepares the one statement of the text; nullptr for a text holding only blanks and comments.
+sqlite3_stmt* PrepareOne(sqlite3* db, std::string_view sql, unsigned flags) {
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), flags, &statement, &tail) !=
+        SQLITE_OK) {
+        throw SQLiteException(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+    }
+    const auto rest = sql.substr(static_cast<std::size_t>(tail - sql.data()));
+    sqlite3_stmt* next = nullptr;
+    const int rc = sqlite3_prepare_v2(db, rest.data(), static_cast<int>(rest.size()), &next, nullptr);
+    sqlite3_finalize(next);
+    if (rc != SQLITE_OK || next != nullptr) {
+        // A second statement would otherwise be dropped without a word.
+        sqlite3_finalize(statement);
+        ThrowMisuse("only one SQL statement can be run at a time");
+    }
+    return statement;
+}
+
 // One prepared statement, finalized when it goes out of scope.
 class Statement {
 public:
-    Statement(sqlite3* db, std::string_view sql) {
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement_, &tail) !=
-            SQLITE_OK) {
-            throw SQLiteException(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
-        }
-        const auto rest = sql.substr(static_cast<std::size_t>(tail - sql.data()));
-        sqlite3_stmt* next = nullptr;
-        const int rc = sqlite3_prepare_v2(db, rest.data(), static_cast<int>(rest.size()), &next, nullptr);
-        sqlite3_finalize(next);
-        if (rc != SQLITE_OK || next != nullptr) {
-            // A second statement would otherwise be dropped without a word.
-            sqlite3_finalize(statement_);
-            ThrowMisuse("only one SQL statement can be run at a time");
-        }
-    }
+    Statement(sqlite3* db, std::string_view sql) : statement_(PrepareOne(db, sql, 0)) {}
     ~Statement() { sqlite3_finalize(statement_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -117,13 +123,83 @@ SQLiteConnection::SQLiteConnection(const std::filesystem::path& path, SQLiteOpen
 }
 
 SQLiteConnection::~SQLiteConnection() {
+    FinalizeKeptStatements();
     sqlite3_close_v2(db_);
 }
 
 void SQLiteConnection::Close() {
+    // Before the close: a statement left unfinalized would keep the file open after it.
+    FinalizeKeptStatements();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     transactionDepth_ = 0;
+}
+
+void SQLiteConnection::FinalizeKeptStatements() {
+    for (auto& [sql, entry] : kept_) {
+        sqlite3_finalize(entry.statement);
+    }
+    kept_.clear();
+}
+
+SQLiteConnection::KeptStatementEntry* SQLiteConnection::KeptStatement(std::string_view sql) {
+    std::string key(sql);
+    const auto found = kept_.find(key);
+    if (found != kept_.end()) {
+        if (found->second.inUse) {
+            return nullptr;
+        }
+        found->second.inUse = true;
+        found->second.lastUse = ++uses_;
+        return &found->second;
+    }
+    sqlite3_stmt* statement = PrepareOne(Handle(), sql, SQLITE_PREPARE_PERSISTENT);
+    if (statement == nullptr) {
+        return nullptr;
+    }
+    if (kept_.size() >= kKeptStatements) {
+        auto oldest = kept_.end();
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (!it->second.inUse && (oldest == kept_.end() || it->second.lastUse < oldest->second.lastUse)) {
+                oldest = it;
+            }
+        }
+        if (oldest != kept_.end()) {
+            sqlite3_finalize(oldest->second.statement);
+            kept_.erase(oldest);
+        }
+    }
+    return &kept_.emplace(std::move(key), KeptStatementEntry{statement, ++uses_, true}).first->second;
+}
+
+SQLiteJournal SQLiteConnection::Journal() {
+    std::string mode;
+    ForEachRow("PRAGMA journal_mode", {}, [&mode](const SQLiteRowReader& reader) {
+        mode = reader.Text(0);
+        return false;
+    });
+    return mode == "wal" ? SQLiteJournal::WriteAhead : SQLiteJournal::Rollback;
+}
+
+SQLiteJournal SQLiteConnection::SetJournal(SQLiteJournal journal) {
+    sqlite3* db = Handle();
+    const bool writeAhead = journal == SQLiteJournal::WriteAhead;
+    // Leaving the log needs the file to itself; another connection on it is not waited for.
+    if (!writeAhead) {
+        sqlite3_busy_timeout(db, 0);
+    }
+    try {
+        ExecuteValues(writeAhead ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE", {});
+    } catch (const SQLiteException& refused) {
+        if (refused.IsDamagedFile()) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+            throw;
+        }
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+    const SQLiteJournal now = Journal();
+    Execute(now == SQLiteJournal::WriteAhead ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+    return now;
 }
 
 sqlite3* SQLiteConnection::Handle() const {
@@ -144,18 +220,31 @@ void SQLiteConnection::ThrowLastError() const {
 void SQLiteConnection::ForEachRow(std::string_view sql, std::span<const SQLiteValue> params,
                                   const std::function<bool(const SQLiteRowReader&)>& onRow) {
     sqlite3* db = Handle();
-    Statement statement(db, sql);
-    if (statement.Get() == nullptr) {
+    KeptStatementEntry* kept = KeptStatement(sql);
+    std::optional<Statement> own;
+    sqlite3_stmt* statement = kept != nullptr ? kept->statement : own.emplace(db, sql).Get();
+    if (statement == nullptr) {
         if (!params.empty()) {
             ThrowMisuse("statement takes 0 parameters, " + std::to_string(params.size()) + " given");
         }
         return;
     }
-    Bind(db, statement.Get(), params);
+    // A kept statement is reset however the run ends, which also ends the read it holds.
+    struct Release {
+        KeptStatementEntry* kept;
+        ~Release() {
+            if (kept != nullptr) {
+                sqlite3_reset(kept->statement);
+                sqlite3_clear_bindings(kept->statement);
+                kept->inUse = false;
+            }
+        }
+    } release{kept};
+    Bind(db, statement, params);
     ++statementsRun_;
-    const SQLiteRowReader reader(statement.Get());
+    const SQLiteRowReader reader(statement);
     while (true) {
-        const int rc = sqlite3_step(statement.Get());
+        const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE) {
             return;
         }

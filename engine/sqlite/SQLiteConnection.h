@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/sqlite/SQLiteValue.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tessel {
 
@@ -28,6 +30,18 @@ enum class SQLiteOpenMode {
     ReadWriteCreate,  // creates the file when it does not exist
     ReadWrite,        // the file must exist
     ReadOnly,         // the file must exist; every write fails
+};
+
+// How commits reach storage.
+enum class SQLiteJournal {
+    // A rollback journal beside the file, deleted at each commit; every commit is synced to storage
+    // before it returns (SQLite's default).
+    Rollback,
+    // A write-ahead log ("-wal" and "-shm" beside the file) with synchronous=NORMAL: a commit is
+    // appended to the log without a sync, the log is synced only when it is copied back into the file.
+    // A killed process loses no commit; a power cut may lose the last commits, never a part of one,
+    // and never damages the file.
+    WriteAhead,
 };
 
 // What a row copy does with a row whose key the target table already holds.
@@ -49,12 +63,18 @@ enum class RowConflict {
 // their default. The row operations build their SQL from the row type's schema only, with quoted
 // names.
 //
+// Prepared statements are kept by their SQL text (the most recently used ones, up to
+// kKeptStatements) and reset after each use, so a statement run again is not compiled again and a
+// kept one holds no lock between uses.
+//
 // Not thread-safe; use from one thread. Not movable, since transactions refer to it.
 class SQLiteConnection {
 public:
     // How long a statement waits for a lock that another connection holds (a short write of
     // another process, say) before it fails with "database is locked".
     static constexpr int kBusyTimeoutMilliseconds = 5000;
+    // Prepared statements kept for reuse.
+    static constexpr std::size_t kKeptStatements = 32;
 
     // Opens the file and reads its header, so a file that is not a database fails here, with an
     // exception naming the file (SQLiteException::Path).
@@ -68,6 +88,12 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
     // Closes the file, rolling back an open transaction. Any later operation throws.
     void Close();
+
+    // Switches the file's journal (persistent in the file for WriteAhead) and returns the journal now
+    // in use: a file that cannot be switched (opened read-only, its folder not writable, another
+    // connection open on it when leaving WriteAhead) keeps the one it has.
+    SQLiteJournal SetJournal(SQLiteJournal journal);
+    SQLiteJournal Journal();
 
     // Runs a statement that returns no rows (any rows it returns are discarded).
     template <class... Args>
@@ -194,8 +220,20 @@ private:
     static void RequireKey(const RowLayout& layout);
     sqlite3* Handle() const;
     [[noreturn]] void ThrowLastError() const;
+    struct KeptStatementEntry {
+        sqlite3_stmt* statement = nullptr;
+        std::uint64_t lastUse = 0;
+        bool inUse = false;
+    };
+    // The kept statement for the text, marked in use; prepared and kept (the least recently used one
+    // making room) when there is none. nullptr when the kept one is in use already (a callback running
+    // the same text again) or the text holds no statement: the caller prepares one of its own.
+    KeptStatementEntry* KeptStatement(std::string_view sql);
+    void FinalizeKeptStatements();
 
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, KeptStatementEntry> kept_;
+    std::uint64_t uses_ = 0;
     std::filesystem::path path_;
     SQLiteOpenMode mode_;
     int transactionDepth_ = 0;

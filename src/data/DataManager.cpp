@@ -55,8 +55,9 @@ void DataManager::Awake() {
     if (!file_) {
         throw DataManagerException("No database file on '" + name() + "'");
     }
-    if (WritesItsFile()) {
-        ReportWriteProblem();
+    if (!WritesItsFile() || ReportWriteProblem()) {
+        // A log that could not be written beside the file would make even its reads fail.
+        file_->journal = tessel::SQLiteJournal::Rollback;
     }
     try {
         RunStartup();
@@ -114,10 +115,10 @@ bool DataManager::WritesItsFile() const {
     return !isReadOnly && file_->access == DatabaseAccess::ReadWrite;
 }
 
-void DataManager::ReportWriteProblem() const {
+bool DataManager::ReportWriteProblem() const {
     const std::string path = file_->Path();
     if (!tessel::Application::FileExists(path)) {
-        return;  // made by the start-up, or reported by it when it cannot be
+        return false;  // made by the start-up, or reported by it when it cannot be
     }
     const std::string folder = std::filesystem::path(path).parent_path();
     std::string problem;
@@ -127,11 +128,24 @@ void DataManager::ReportWriteProblem() const {
         // SQLite writes its journal beside the file, so every write fails as well.
         problem = "folder '" + folder + "': " + *journal;
     } else {
-        return;
+        // A write-ahead log left beside the file (by a stop before its close) is written with it.
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const std::string log = path + suffix;
+            if (tessel::Application::FileExists(log)) {
+                if (const auto refused = tessel::Application::FileWriteProblem(log)) {
+                    problem = "'" + log + "': " + *refused;
+                    break;
+                }
+            }
+        }
+        if (problem.empty()) {
+            return false;
+        }
     }
     const std::string line = "Database file '" + path + "' cannot be written: " + problem;
     tessel::Debug::LogError(line);
     SaveProblem::Report(line);
+    return true;
 }
 
 void DataManager::ReportFailedWrite(const std::string& path, const tessel::SQLiteException& error) {

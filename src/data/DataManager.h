@@ -63,7 +63,8 @@ public:
     // A store that writes logs "Database file '<path>' cannot be written: <why>" when its file or
     // folder refuses writes, and "... cannot be created: <why>" when its file cannot be made; both
     // are reported as a SaveProblem. A damaged file that cannot be kept aside is reported with the
-    // damage and why, and the store then refuses every operation.
+    // damage and why, and the store then refuses every operation. A file that cannot be written is
+    // opened with a rollback journal whatever journal its DatabaseFile asks for.
     void Awake() override;
 
     // The open connection, or nullptr when the file could not be opened or has been closed since.
@@ -135,8 +136,9 @@ private:
     void ReportUnusableFile(const tessel::SQLiteException& error) const;
     // A store that writes to its file: not read-only, and its file not opened for reading only.
     bool WritesItsFile() const;
-    // Logs, and reports as a SaveProblem, an existing file or its folder that cannot be written.
-    void ReportWriteProblem() const;
+    // Logs, and reports as a SaveProblem, an existing file, its folder or a write-ahead log beside it
+    // that cannot be written; true when it did.
+    bool ReportWriteProblem() const;
     // Logs, and reports as a SaveProblem, a failed statement that means the file takes no more
     // writes: a full disk, an I/O error, a file or folder made read-only.
     static void ReportFailedWrite(const std::string& path, const tessel::SQLiteException& error);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/sqlite/PrepareWorkingFile.h"
 
@@ -27,11 +28,24 @@ tessel::SQLiteConnection& DatabaseFile::Open() {
     }
     const auto mode = access == DatabaseAccess::ReadOnly ? tessel::SQLiteOpenMode::ReadOnly
                                                          : tessel::SQLiteOpenMode::ReadWriteCreate;
-    connection_ = std::make_unique<tessel::SQLiteConnection>(path, mode);
+    auto connection = std::make_unique<tessel::SQLiteConnection>(path, mode);
+    if (access == DatabaseAccess::ReadWrite) {
+        connection->SetJournal(journal);
+    }
+    connection_ = std::move(connection);
     return *connection_;
 }
 
 void DatabaseFile::Close() {
+    if (connection_ && journal == tessel::SQLiteJournal::WriteAhead) {
+        try {
+            // The log is copied into the file and removed; the file is then read as any other.
+            connection_->SetJournal(tessel::SQLiteJournal::Rollback);
+        } catch (const tessel::SQLiteException& error) {
+            tessel::Debug::LogWarning("Database file '" + Path() +
+                                      "' keeps its write-ahead log: " + error.Message());
+        }
+    }
     connection_.reset();
 }
 
@@ -43,7 +57,7 @@ std::string DatabaseFile::MoveDamagedAside() {
     if (!CanReplaceDamaged()) {
         throw std::logic_error("the database file " + Path() + " is not a working file that may be replaced");
     }
-    Close();
+    connection_.reset();
     const std::string path = Path();
     const auto now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())

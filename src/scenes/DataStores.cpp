@@ -20,6 +20,9 @@ DataManager& AddStore(Object& object, const std::string& fileName, DatabaseLocat
     file.location = location;
     if (location == DatabaseLocation::InstalledData) {
         file.access = DatabaseAccess::ReadOnly;
+    } else {
+        // Commits without a sync each: a round's writes cost no wait on storage (see SQLiteJournal).
+        file.journal = tessel::SQLiteJournal::WriteAhead;
     }
     auto& store = object.AddComponent<DataManager>();
     store.dataTypesNamespace = group;

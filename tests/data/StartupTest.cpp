@@ -640,6 +640,7 @@ TEST_F(StartupTest, UnwritableFilesAndFoldersAreNoticedAtStartUp) {
         int fileMode;                  // 0 when there is no file
         int folderMode;
         std::vector<std::string> expected;  // lines the report must hold
+        int logMode = 0;                    // of a write-ahead log beside the file; 0 when there is none
     };
     const std::string path = folder / "store.bytes";
     const auto goodFile = [&] {
@@ -661,6 +662,16 @@ TEST_F(StartupTest, UnwritableFilesAndFoldersAreNoticedAtStartUp) {
          {"error: Database file '" + path + "' cannot be written: folder '" + folder.path() +
               "': Permission denied",
           "money: 10", "save problem: Database file '" + path + "' cannot be written"}},
+        {"read-only write-ahead log",
+         [&] {
+             goodFile();
+             data_test::WriteFile(path + "-wal", "");
+         },
+         0644,
+         0755,
+         {"error: Database file '" + path + "' cannot be written: '" + path + "-wal': Permission denied",
+          "money: 10", "save problem: Database file '" + path + "' cannot be written"},
+         0444},
         {"damaged file in a read-only folder",
          damagedFile,
          0644,
@@ -682,6 +693,9 @@ TEST_F(StartupTest, UnwritableFilesAndFoldersAreNoticedAtStartUp) {
         const auto report = testing_support::RunWithoutPrivileges(folder.path(), [&] {
             if (c.fileMode != 0) {
                 std::filesystem::permissions(path, std::filesystem::perms(c.fileMode));
+            }
+            if (c.logMode != 0) {
+                std::filesystem::permissions(path + "-wal", std::filesystem::perms(c.logMode));
             }
             std::filesystem::permissions(folder.path(), std::filesystem::perms(c.folderMode));
             log->Clear();
