@@ -15,10 +15,33 @@ VoiceId NullAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float vol
     const double now = Time::unscaledTimeAsDouble();
     rate = std::clamp(rate, MinRate, MaxRate);
     VoiceId id{++lastId_};
+    ForgetOldest(now);
     played_.push_back({clip->name, volume, looping, now, id, rate});
     const double remaining = looping == Looping::Loop ? -1.0 : clip->ComputedLength();
     voices_.push_back({id.id, clip->name, remaining, now, volume, rate, false});
     return id;
+}
+
+void NullAudioBackend::ForgetOldest(double now) {
+    if (played_.size() >= 2 * kKeptRequests) {
+        played_.erase(played_.begin(), played_.end() - static_cast<std::ptrdiff_t>(kKeptRequests));
+    }
+    if (voices_.size() < 2 * kKeptEndedVoices) {
+        return;
+    }
+    // Voices are in the order they started; of those that have ended, the newest are kept.
+    std::size_t ended = 0;
+    for (const Voice& v : voices_) {
+        ended += Running(v, now) ? 0 : 1;
+    }
+    std::size_t drop = ended > kKeptEndedVoices ? ended - kKeptEndedVoices : 0;
+    std::erase_if(voices_, [&](const Voice& v) {
+        if (drop == 0 || Running(v, now)) {
+            return false;
+        }
+        --drop;
+        return true;
+    });
 }
 
 void NullAudioBackend::Stop(VoiceId voice) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -7,10 +8,17 @@
 
 namespace tessel {
 
-// Plays nothing and records every request, for tests and headless runs. A voice counts as
+// Plays nothing and records the requests, for tests and headless runs. A voice counts as
 // playing until its clip has run through at its rate in unscaled time, or for ever when looping.
+// A long run keeps a bounded record: the last requests, and the voices still playing together with
+// the most recent ones that have ended.
 class NullAudioBackend : public AudioBackend {
 public:
+    // Requests kept in played(); older ones are dropped in a batch once there are twice as many.
+    static constexpr std::size_t kKeptRequests = 1024;
+    // Voices kept beyond those still playing; the longest ended are forgotten first.
+    static constexpr std::size_t kKeptEndedVoices = 256;
+
     struct Played {
         std::string clip;
         float volume = 1.0f;
@@ -29,9 +37,10 @@ public:
     void SetMasterVolume(float volume) override;
     float masterVolume() const override { return master_; }
 
+    // The requests in the order they came, the last kKeptRequests at least.
     const std::vector<Played>& played() const { return played_; }
     int stopCount() const { return stops_; }
-    // The voice's present volume and rate; 0 for a voice never started.
+    // The voice's present volume and rate; 0 for a voice never started or long forgotten.
     float VolumeOf(VoiceId voice) const;
     float RateOf(VoiceId voice) const;
     // Names of the clips of the voices playing now, in the order they started.
@@ -50,6 +59,7 @@ private:
     };
     const Voice* Find(VoiceId voice) const;
     static bool Running(const Voice& v, double now);
+    void ForgetOldest(double now);
 
     std::vector<Played> played_;
     std::vector<Voice> voices_;
