@@ -358,6 +358,9 @@ void SQLiteConnection::BeginTransaction() {
         Execute("SAVEPOINT " + SavepointName(transactionDepth_));
     }
     ++transactionDepth_;
+    if (transactionDepth_ == 1 && transactionListener_) {
+        transactionListener_(TransactionEvent::Begun);
+    }
 }
 
 void SQLiteConnection::Commit() {
@@ -370,6 +373,9 @@ void SQLiteConnection::Commit() {
         Execute("RELEASE " + SavepointName(transactionDepth_ - 1));
     }
     --transactionDepth_;
+    if (transactionDepth_ == 0 && transactionListener_) {
+        transactionListener_(TransactionEvent::Committed);
+    }
 }
 
 void SQLiteConnection::Rollback() {
@@ -379,16 +385,18 @@ void SQLiteConnection::Rollback() {
     // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back itself.
     if (sqlite3_get_autocommit(Handle()) != 0) {
         --transactionDepth_;
-        return;
-    }
-    if (transactionDepth_ == 1) {
+    } else if (transactionDepth_ == 1) {
         Execute("ROLLBACK");
+        --transactionDepth_;
     } else {
         const std::string name = SavepointName(transactionDepth_ - 1);
         Execute("ROLLBACK TO " + name);
         Execute("RELEASE " + name);
+        --transactionDepth_;
     }
-    --transactionDepth_;
+    if (transactionDepth_ == 0 && transactionListener_) {
+        transactionListener_(TransactionEvent::RolledBack);
+    }
 }
 
 std::int64_t SQLiteConnection::LastInsertRowId() const {

@@ -44,6 +44,9 @@ enum class SQLiteJournal {
     WriteAhead,
 };
 
+// What became of the outermost transaction.
+enum class TransactionEvent { Begun, Committed, RolledBack };
+
 // What a row copy does with a row whose key the target table already holds.
 enum class RowConflict {
     Replace,       // the copied row takes its place
@@ -183,6 +186,12 @@ public:
     void SetFailureListener(std::function<void(const SQLiteException&)> listener) {
         failureListener_ = std::move(listener);
     }
+    // Called when the outermost transaction has begun, committed or rolled back (also when SQLite
+    // rolled it back itself after a failure), so that the owner can keep what it holds in memory in
+    // step with the file.
+    void SetTransactionListener(std::function<void(TransactionEvent)> listener) {
+        transactionListener_ = std::move(listener);
+    }
 
     // Names of the tables in sqlite_master, in its order.
     std::vector<std::string> TableNames();
@@ -239,6 +248,7 @@ private:
     int transactionDepth_ = 0;
     std::int64_t statementsRun_ = 0;
     std::function<void(const SQLiteException&)> failureListener_;
+    std::function<void(TransactionEvent)> transactionListener_;
 };
 
 template <RowType Row>

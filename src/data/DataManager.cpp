@@ -167,6 +167,7 @@ void DataManager::RunStartup() {
         connection.SetFailureListener(
             [path = file_->Path()](const tessel::SQLiteException& error) { ReportFailedWrite(path, error); });
     }
+    connection.SetTransactionListener([this](tessel::TransactionEvent event) { OnTransaction(event); });
     const int32_t storedVersion = InitializeDatabaseInfo();
     DetectTables();
     if (!isReadOnly) {
@@ -178,9 +179,37 @@ void DataManager::RunStartup() {
     }
 }
 
+void DataManager::OnTransaction(tessel::TransactionEvent event) {
+    switch (event) {
+        case tessel::TransactionEvent::Begun:
+            // Rows and variables are shared pointers: a copy of the lists is enough, as writes
+            // replace cached records rather than change them.
+            cacheAtTransactionBegin_ = cache_;
+            break;
+        case tessel::TransactionEvent::Committed:
+            cacheAtTransactionBegin_.reset();
+            break;
+        case tessel::TransactionEvent::RolledBack:
+            // A failure at the commit (a full disk under a write-ahead log) comes after the writes
+            // have reached the caches.
+            if (cacheAtTransactionBegin_) {
+                cache_ = std::move(*cacheAtTransactionBegin_);
+                cacheAtTransactionBegin_.reset();
+            }
+            break;
+    }
+}
+
+void DataManager::OnDestroy() {
+    if (tessel::SQLiteConnection* connection = sqlite()) {
+        connection->SetTransactionListener(nullptr);
+    }
+}
+
 void DataManager::ResetState() {
     tables_.clear();
     cache_.clear();
+    cacheAtTransactionBegin_.reset();
     dbInfo_.reset();
 }
 

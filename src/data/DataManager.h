@@ -66,6 +66,7 @@ public:
     // damage and why, and the store then refuses every operation. A file that cannot be written is
     // opened with a rollback journal whatever journal its DatabaseFile asks for.
     void Awake() override;
+    void OnDestroy() override;
 
     // The open connection, or nullptr when the file could not be opened or has been closed since.
     tessel::SQLiteConnection* sqlite() const { return file_ ? file_->Connection() : nullptr; }
@@ -131,6 +132,9 @@ private:
     using RowTypeInfo = DataTypeRegistry::RowTypeInfo;
 
     void RunStartup();
+    // Keeps the caches in step with the file: as they were when the outermost transaction began,
+    // once it is rolled back.
+    void OnTransaction(tessel::TransactionEvent event);
     void ResetState();
     // Logs why the file cannot be used, naming it.
     void ReportUnusableFile(const tessel::SQLiteException& error) const;
@@ -192,6 +196,7 @@ private:
     tessel::Ref<DatabaseFile> file_;
     TableMap tables_;
     std::map<std::string, RowList> cache_;
+    std::optional<std::map<std::string, RowList>> cacheAtTransactionBegin_;
     std::unique_ptr<DBInfo> dbInfo_;
 };
 

@@ -331,6 +331,32 @@ TEST_F(RowCacheTest, UpdatePutsTheNewObjectAtTheOldPosition) {
     EXPECT_EQ(rows[2]->money, 3);
 }
 
+// A unit of writes taken back (as when its commit finds the disk full) leaves the caches as the file
+// is: the rows added, updated and deleted in it are back as they were, and so are the variables.
+TEST_F(RowCacheTest, ARolledBackTransactionTakesItsWritesOutOfTheCaches) {
+    DataManager& store = Start([](DataManager& s, DatabaseFile&) {
+        s.dataTypesNamespace = "MetricsTypes";
+        s.enableDataCaching = true;
+        s.dataVariablesDeclaration = {{"money", 10, ""}};
+    });
+    store.AddTableData(std::vector{Result(1), Result(2)});
+    const auto before = store.GetTableData<game_results>();
+    EXPECT_EQ(store.GetVariable("money").number, 10.0f);
+    {
+        tessel::SQLiteTransaction unit(store.Database());
+        store.AddRowData(Result(3));
+        store.UpdateRowData(Result(20, 2));
+        store.DeleteRowData<game_results>(1);
+        store.SetVariable("money", 99);
+        ASSERT_EQ(store.GetTableData<game_results>().size(), 2u);
+        ASSERT_EQ(store.GetVariable("money").number, 99.0f);
+    }
+    EXPECT_EQ(store.GetTableData<game_results>(), before);
+    EXPECT_EQ(store.GetVariable("money").number, 10.0f);
+    EXPECT_EQ(Inspect()->QueryRows("SELECT number FROM Variables WHERE name = 'money'")[0].Integer("number"),
+              10);
+}
+
 class LocalizedRowsTest : public DataFixture {};
 
 TEST_F(LocalizedRowsTest, LocalizedTablesHaveALanguageColumnForEveryLanguageButHindi) {
