@@ -72,6 +72,14 @@ std::vector<DataVariableInitializer> MetricsVariablesDeclaration() {
     return declared;
 }
 
+DataManager& DataStores::BuildMetrics(tessel::Transform& parent) {
+    Object& metrics = Object::Create("Metrics", &parent);
+    DataManager& store =
+        AddStore(metrics, kMetricsFileName, DatabaseLocation::PersistentData, "MetricsTypes");
+    store.dataVariablesDeclaration = MetricsVariablesDeclaration();
+    return store;
+}
+
 DataStores DataStores::Build(tessel::Transform& parent) {
     DataStores stores;
 
@@ -79,11 +87,7 @@ DataStores DataStores::Build(tessel::Transform& parent) {
     stores.dictionary =
         AddStore(dictionary, kDictionaryFileName, DatabaseLocation::PersistentData, "DictTypes");
 
-    Object& metrics = Object::Create("Metrics", &parent);
-    DataManager& metricsStore =
-        AddStore(metrics, kMetricsFileName, DatabaseLocation::PersistentData, "MetricsTypes");
-    metricsStore.dataVariablesDeclaration = MetricsVariablesDeclaration();
-    stores.metrics = metricsStore;
+    stores.metrics = BuildMetrics(parent);
 
     // Texts come from the installed file itself, so an updated application brings its new texts.
     Object& l10n = Object::Create("L10n", &parent);

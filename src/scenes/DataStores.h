@@ -30,6 +30,8 @@ struct DataStores {
 
     // Makes the stores' objects under parent; they open their files when the scene's objects wake.
     static DataStores Build(tessel::Transform& parent);
+    // The metrics store's object "Metrics" alone, as Build makes it.
+    static DataManager& BuildMetrics(tessel::Transform& parent);
 };
 
 // Every variable the game reads or writes, with the defaults of a new player.
