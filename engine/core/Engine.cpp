@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpWorker.h"
 #include "engine/render/Light.h"
@@ -27,11 +28,15 @@ double Now() {
 }
 
 // Every live component of active objects, in hierarchy order, taken before any callback runs.
+// Transforms are left out: they have no callbacks, and every object has one.
 std::vector<Ref<Component>> Snapshot() {
     std::vector<Ref<Component>> out;
     for (Object* o : Object::AllObjects(FindInactive::Exclude)) {
+        const Component* transform = &o->transform();
         for (const auto& c : o->components()) {
-            out.emplace_back(c.get());
+            if (c.get() != transform) {
+                out.emplace_back(c.get());
+            }
         }
     }
     return out;

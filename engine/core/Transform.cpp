@@ -22,10 +22,12 @@ void Transform::SetPosition(Vector3 position) {
 
 void Transform::SetLocalEulerAngles(Vector3 d) {
     localEuler_ = {NormalizeAngle(d.x), NormalizeAngle(d.y), NormalizeAngle(d.z)};
+    localRotation_ = Quaternion::Euler(localEuler_);
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
     localEuler_ = rotation.eulerAngles();
+    localRotation_ = Quaternion::Euler(localEuler_);
 }
 
 Quaternion Transform::rotation() const {

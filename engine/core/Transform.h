@@ -24,7 +24,7 @@ public:
 
     Vector3 localEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(Vector3 degrees);
-    Quaternion localRotation() const { return Quaternion::Euler(localEuler_); }
+    Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& rotation);
     Quaternion rotation() const;
     void SetRotation(const Quaternion& rotation);
@@ -62,6 +62,8 @@ protected:
 
 private:
     Vector3 localEuler_;
+    // Quaternion::Euler(localEuler_), kept with it: every world placement asks for it.
+    Quaternion localRotation_ = Quaternion::Euler(Vector3::zero());
     Vector3 localScale_ = Vector3::one();
 };
 

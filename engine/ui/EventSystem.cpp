@@ -51,9 +51,15 @@ void CollectTargets(Object& object, Canvas& root, Camera* camera, Vector2 screen
     if (!object.IsAlive() || !object.activeSelf()) {
         return;
     }
-    for (Graphic* g : object.GetComponents<Graphic>()) {
-        if (!g->raycastTarget || !g->enabled() || !CanvasGroup::BlocksRaycasts(object) ||
-            !g->Raycast(screen, camera)) {
+    // Nothing here calls out, so the list is walked in place rather than copied.
+    for (const auto& component : object.components()) {
+        auto* g = dynamic_cast<Graphic*>(component.get());
+        if (g == nullptr || !g->IsAlive()) {
+            continue;
+        }
+        // The groups above are looked at only for a graphic under the point: few of them are.
+        if (!g->raycastTarget || !g->enabled() || !g->Raycast(screen, camera) ||
+            !CanvasGroup::BlocksRaycasts(object)) {
             continue;
         }
         RaycastResult hit;

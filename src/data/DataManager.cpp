@@ -402,10 +402,10 @@ DataVariable DataManager::GetVariable(const std::string& name, bool isDirectCall
     RequireVariablesTable();
     std::shared_ptr<DataVariable> found;
     if (RowList* variables = CacheOf(kVariables)) {
+        // Compared through the plain pointer: only the match is copied out of the cache.
         for (const auto& row : *variables) {
-            auto variable = std::static_pointer_cast<DataVariable>(row);
-            if (variable->name == storedName) {
-                found = std::move(variable);
+            if (static_cast<const DataVariable&>(*row).name == storedName) {
+                found = std::static_pointer_cast<DataVariable>(row);
                 break;
             }
         }
@@ -424,7 +424,7 @@ DataVariable DataManager::GetVariable(const std::string& name, bool isDirectCall
     copy.name = found->name;
     copy.number = found->number;
     copy.text = found->text;
-    if (copy.text) {
+    if (copy.text && !copy.text->empty()) {
         auto parsed = nlohmann::json::parse(*copy.text, nullptr, false);
         if (!parsed.is_discarded()) {
             copy.node = std::move(parsed);
