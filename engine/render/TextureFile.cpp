@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,9 +19,35 @@ void SetError(std::string* error, const std::string& text) {
     }
 }
 
+// A PNG decoded straight into the texture's pixels, so a large sheet is held once while it loads
+// rather than twice (SDL2_image's surface and the copy); null when the file is no PNG libpng reads.
+std::shared_ptr<Texture2D> LoadPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    // 8 bits a channel, straight alpha, as SDL2_image gives them.
+    image.format = PNG_FORMAT_RGBA;
+    auto texture = std::make_shared<Texture2D>();
+    texture->name = std::filesystem::path(path).stem().string();
+    texture->width = static_cast<int>(image.width);
+    texture->height = static_cast<int>(image.height);
+    texture->pixels.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, texture->pixels.data(), 0, nullptr) == 0) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    return texture;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture2D> TextureFile::Load(const std::string& path, std::string* error) {
+    if (auto png = LoadPng(path)) {
+        return png;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (loaded == nullptr) {
         SetError(error, "cannot read image " + path + ": " + IMG_GetError());

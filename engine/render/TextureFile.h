@@ -7,7 +7,7 @@
 
 namespace tessel {
 
-// Image files to and from textures, through SDL2_image.
+// Image files to and from textures, through SDL2_image (PNG files are read with libpng).
 class TextureFile {
 public:
     TextureFile() = delete;

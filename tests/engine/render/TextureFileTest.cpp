@@ -1,6 +1,9 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/render/TextureFile.h"
 #include "support/TempFolder.h"
@@ -41,6 +44,37 @@ TEST_F(TextureFileTest, PngRoundTripKeepsEveryPixelAndAlpha) {
     EXPECT_EQ(back->height, 3);
     EXPECT_EQ(back->pixels, t.pixels);
     EXPECT_EQ(back->name, "shot");
+}
+
+// PNG files are decoded by libpng itself, other formats by SDL2_image: every image the build made
+// reads as SDL2_image reads it, pixel for pixel (no gamma or alpha conversion on the way).
+TEST_F(TextureFileTest, TheBuildsImagesReadAsSdlImageReadsThem) {
+    int compared = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(CARDROW_BINARY_DIR "/data")) {
+        if (entry.path().extension() != ".png") {
+            continue;
+        }
+        const std::string path = entry.path().string();
+        auto ours = TextureFile::Load(path);
+        ASSERT_NE(ours, nullptr) << path;
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr) << path;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr) << path;
+        std::vector<uint8_t> theirs;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row =
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+            theirs.insert(theirs.end(), row, row + rgba->w * 4);
+        }
+        EXPECT_EQ(ours->width, rgba->w) << path;
+        EXPECT_EQ(ours->height, rgba->h) << path;
+        EXPECT_TRUE(ours->pixels == theirs) << path;
+        SDL_FreeSurface(rgba);
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
 }
 
 TEST_F(TextureFileTest, SavingReplacesAnExistingFile) {
