@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <tuple>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/LiveRegistry.h"
 #include "engine/core/Object.h"
@@ -186,17 +186,31 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
             roots.push_back(c);
         }
     }
-    std::unordered_map<const Object*, std::size_t> order;
-    auto all = Object::AllObjects(FindInactive::Exclude);
+    // Hierarchy places of the few root canvases only (0 for one not among the active objects); this
+    // runs at every hit test and every frame drawn.
+    std::vector<std::size_t> place(roots.size(), 0);
+    const auto all = Object::AllObjects(FindInactive::Exclude);
     for (std::size_t i = 0; i < all.size(); ++i) {
-        order[all[i]] = i;
+        for (std::size_t r = 0; r < roots.size(); ++r) {
+            if (&roots[r]->gameObject() == all[i]) {
+                place[r] = i;
+            }
+        }
     }
-    auto key = [&](const Canvas* c) {
+    std::vector<std::tuple<int, int, std::size_t, Canvas*>> keyed;
+    for (std::size_t r = 0; r < roots.size(); ++r) {
+        const Canvas* c = roots[r];
         bool overlay = c->renderMode == RenderMode::ScreenSpaceOverlay ||
                        (c->renderMode == RenderMode::ScreenSpaceCamera && !c->worldCamera);
-        return std::tuple(overlay ? 1 : 0, c->sortingOrder, order[&c->gameObject()]);
-    };
-    std::sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
+        keyed.emplace_back(overlay ? 1 : 0, c->sortingOrder, place[r], roots[r]);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
+               std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
+    });
+    for (std::size_t r = 0; r < keyed.size(); ++r) {
+        roots[r] = std::get<3>(keyed[r]);
+    }
     return roots;
 }
 
