@@ -1,4 +1,6 @@
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/AdsAgent.h"
@@ -40,13 +42,25 @@ protected:
         }
         return Focused() == name;
     }
+    // Steps until the condition holds or five seconds of real time have passed: the house adverts do
+    // their work on a thread of their own, which a loaded machine may not run for a while, however
+    // many frames the fixed clock steps meanwhile.
+    template <typename Condition>
+    void WaitForWorker(Condition condition) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!condition() && std::chrono::steady_clock::now() < until) {
+            engine->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(condition()) << "not reached within 5 s of real time";
+    }
     // Opens the house interstitial over whatever is shown, as the game does between rounds.
     void ShowAdvert() {
         auto ads = std::dynamic_pointer_cast<tessel::HouseAds>(G::O->AdsAgent->sdk);
         ASSERT_TRUE(ads);
-        RunUntil([&] { return ads->IsLoaded(tessel::AdType::Interstitial); }, 5.0);
+        WaitForWorker([&] { return ads->IsLoaded(tessel::AdType::Interstitial); });
         G::O->AdsAgent->ShowInterstitial();
-        RunUntil([&] { return ads->screen()->card() != nullptr; }, 5.0);
+        WaitForWorker([&] { return ads->screen()->card() != nullptr; });
         ASSERT_NE(ads->screen()->card(), nullptr);
     }
     bool AdvertOpen() {
