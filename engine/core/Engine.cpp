@@ -144,11 +144,11 @@ std::optional<double> Engine::SecondsStill() {
     if (FrameActivity::keptAwake() || MainThread::pendingCount() > 0) {
         return std::nullopt;
     }
-    for (Object* o : Object::AllObjects(FindInactive::Exclude)) {
-        for (const auto& c : o->components()) {
-            if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
-                return std::nullopt;
-            }
+    // A Start still to come keeps the frames coming (never a transform's: it has none).
+    for (const auto& ref : Snapshot()) {
+        const Component* c = ref.get();
+        if (c != nullptr && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+            return std::nullopt;
         }
     }
     Scheduler::NoteWaits();
