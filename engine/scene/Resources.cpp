@@ -56,6 +56,12 @@ bool Resources::Contains(const std::string& path) {
     return r.assets.count(path) > 0 || r.loaders.count(path) > 0;
 }
 
+bool Resources::IsLoaded(const std::string& path) {
+    auto& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    return r.assets.count(path) > 0;
+}
+
 std::shared_ptr<Asset> Resources::LoadAsset(const std::string& path) {
     auto& r = TheRegistry();
     std::function<std::shared_ptr<Asset>()> load;

@@ -21,6 +21,8 @@ public:
     static void RegisterLoader(const std::string& path, std::function<std::shared_ptr<Asset>()> load);
     // True for a registered asset and for a loader not yet run.
     static bool Contains(const std::string& path);
+    // True once the asset at path is there: registered, or its loader has run.
+    static bool IsLoaded(const std::string& path);
     static std::shared_ptr<Asset> LoadAsset(const std::string& path);
 
     // The asset at path as T, or nullptr when absent or of another type.

@@ -90,8 +90,8 @@ void BuildMenuScene(tessel::Scene&) {
     backdrop.color = Controls::kFelt;
     Controls::Dress(backdrop, "Backdrop");
 
-    // The logo: the Russian one is the scene's own, the menu puts the other in for every other
-    // language. Its text stands in, and says which logo it is, while the art is missing.
+    // The logo: the menu puts in the art of the language shown, and decodes only that one. Its text
+    // stands in, and says which logo it is, while the art is missing.
     Object& title = Object::CreateUI("Logo", &root.transform());
     static_cast<RectTransform&>(title.transform()).Place({0.5f, 0.5f}, {1400, 230}, {0, 345});
     Object& logoArt = Object::CreateUI("LogoArt", &title.transform());
@@ -99,9 +99,7 @@ void BuildMenuScene(tessel::Scene&) {
     auto& logoImage = logoArt.AddComponent<tessel::Image>();
     logoImage.preserveAspect = true;
     logoImage.raycastTarget = false;
-    logoImage.sprite = tessel::Resources::Load<tessel::Sprite>("UI/LogoRu");
     menu.logoImage = logoImage;
-    menu.logoEn = tessel::Resources::Load<tessel::Sprite>("UI/LogoEn");
     auto& text = title.AddComponent<tessel::Text>();
     text.text = "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xB4\xD1\x80\xD0\xBE\xD1\x83";  // "Кардроу"
     text.fontSize = 130;
@@ -111,11 +109,6 @@ void BuildMenuScene(tessel::Scene&) {
     text.raycastTarget = false;
     menu.logoText = text;
     menu.logoTextEn = "Cardrow";
-    if (logoImage.sprite && menu.logoEn) {
-        text.SetEnabled(false);
-    } else {
-        logoArt.SetActive(false);
-    }
 
     Controls::Button(root.transform(), "PlayButton", "Play", "play", {420, 120}, {0, 120}, Controls::kGold,
                      controller, &MainMenuController::StartGame);

@@ -27,6 +27,15 @@ void RegisterTableArt() {
         }
         return felt;
     });
+    tessel::Resources::RegisterLoader("Table/IconMoney", []() -> std::shared_ptr<Asset> {
+        std::string error;
+        auto coin = tessel::SpriteSheetFile::LoadSprite(
+            tessel::Application::dataPath() + "/Table/IconMoney.png", &error);
+        if (!coin) {
+            tessel::Debug::LogWarning("Money icon not loaded: " + error);
+        }
+        return coin;
+    });
 }
 
 std::shared_ptr<tessel::Sprite> TableArt(const std::string& name) {

@@ -92,9 +92,9 @@ std::shared_ptr<tessel::AnimatorController> MakeMoneyScaleController() {
 }
 
 void RegisterTableImages() {
+    // Read on the first text that shows it, from the coin's own file.
     if (!tessel::Resources::Contains("IconMoney")) {
-        if (auto coin = TableArt("IconMoney")) {
-            tessel::Resources::Register("IconMoney", coin);
-        }
+        tessel::Resources::RegisterLoader("IconMoney",
+                                          [] { return tessel::Resources::LoadAsset("Table/IconMoney"); });
     }
 }

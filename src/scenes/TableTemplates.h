@@ -17,6 +17,6 @@ tessel::Prefab MakeSeparatorTemplate();
 tessel::Prefab MakeCoinTemplate();
 // The bank label's controller: "Idle", and "Money Scale", a short swell of the label.
 std::shared_ptr<tessel::AnimatorController> MakeMoneyScaleController();
-// Registers the money icon "IconMoney" that balance texts show inline, from the table's art, unless
-// there is one.
+// Registers the money icon "IconMoney" that balance texts show inline, from the table's art (the
+// coin's own file, not the table's sheet), unless there is one.
 void RegisterTableImages();

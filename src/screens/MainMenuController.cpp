@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerScript.h"
@@ -35,11 +36,14 @@ void MainMenuController::Start() {
     setLevelState(false);
     // 2.
     const bool russian = G::O && G::O->L10n && G::O->L10n->lang() == tessel::SystemLanguage::Russian;
-    if (!russian) {
-        if (logoImage && logoEn) {
-            logoImage->sprite = logoEn;
-        }
-        if (logoText && !logoTextEn.empty()) {
+    const auto logo = tessel::Resources::Load<tessel::Sprite>(russian ? "UI/LogoRu" : "UI/LogoEn");
+    if (logoImage) {
+        logoImage->sprite = logo;
+        logoImage->gameObject().SetActive(logo != nullptr);
+    }
+    if (logoText) {
+        logoText->SetEnabled(logo == nullptr);
+        if (!russian && !logoTextEn.empty()) {
             logoText->text = logoTextEn;
         }
     }

@@ -23,9 +23,9 @@ public:
     // The strength switch beside it: the knob left for easy bots, in the middle for normal, right
     // for hard.
     tessel::Ref<tessel::Animator> levelAnimator;
+    // The logo's art: "UI/LogoRu" in Russian, "UI/LogoEn" in every other language, loaded at the
+    // start for the language shown; hidden while that art is missing.
     tessel::Ref<tessel::Image> logoImage;
-    // The logo for every language but Russian; may be empty until the art exists.
-    std::shared_ptr<tessel::Sprite> logoEn;
     // The logo drawn as text while there is no art: the label and its text for every language but
     // Russian (in Russian the label keeps the scene's own text).
     tessel::Ref<tessel::Text> logoText;

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteSheet.h"
 #include "scenes/TableArt.h"
+#include "scenes/TableTemplates.h"
 
 using namespace tessel;
 
@@ -52,7 +53,7 @@ TEST_F(TableArtTest, SheetHoldsEveryPictureByNameAtItsTableSize) {
         {"Slot3", {153, 240}, 100},   {"Slot4", {153, 240}, 100},      {"Nine1", {153, 240}, 100},
         {"Nine2", {153, 240}, 100},   {"Nine3", {153, 240}, 100},      {"Nine4", {153, 240}, 100},
         {"Seat", {560, 220}, 255},    {"SeatActive", {560, 220}, 255}, {"SeatDimmed", {560, 220}, 255},
-        {"Bank", {500, 190}, 255},    {"IconMoney", {96, 96}, 255},
+        {"Bank", {500, 190}, 255},
     };
     const auto sheet = Resources::Load<SpriteSheet>("Table/Art");
     ASSERT_NE(sheet, nullptr) << (log->Messages().empty() ? "" : log->Messages().back());
@@ -74,6 +75,19 @@ TEST_F(TableArtTest, SheetHoldsEveryPictureByNameAtItsTableSize) {
     }
     EXPECT_EQ(names, expected);
     EXPECT_EQ(TableArt("Missing"), nullptr);
+}
+
+// The coin is a file of its own, so that the windows over the menu show it without decoding the
+// table's sheet.
+TEST_F(TableArtTest, CoinLoadsWithoutTheTableSheet) {
+    RegisterTableImages();
+    const auto coin = Resources::Load<Sprite>("IconMoney");
+    ASSERT_NE(coin, nullptr) << (log->Messages().empty() ? "" : log->Messages().back());
+    EXPECT_EQ(coin->name, "IconMoney");
+    EXPECT_EQ(coin->size(), Vector2(96, 96));
+    EXPECT_EQ(Pixel(*coin, 0, 0)[3], 0) << "see-through at the corner";
+    EXPECT_EQ(Pixel(*coin, 48, 48)[3], 255);
+    EXPECT_FALSE(Resources::IsLoaded("Table/Art"));
 }
 
 // The three seat states, and an empty cell and the 9s' cell of one suit, are told apart at a glance:

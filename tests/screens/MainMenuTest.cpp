@@ -77,7 +77,8 @@ TEST_F(MainMenuTest, TheMenuShowsItsPaintedLogoAndAHeldButtonLooksPressed) {
     const auto english = tessel::Resources::Load<tessel::Sprite>("UI/LogoEn");
     ASSERT_NE(english, nullptr);
     EXPECT_EQ(menu->logoImage->sprite, english);
-    EXPECT_NE(tessel::Resources::Load<tessel::Sprite>("UI/LogoRu"), nullptr);
+    EXPECT_FALSE(tessel::Resources::IsLoaded("UI/LogoRu")) << "only the language's logo is decoded";
+    EXPECT_FALSE(tessel::Resources::IsLoaded("Table/Art")) << "the table's sheet waits for the table";
     EXPECT_FALSE(menu->logoText->enabled()) << "the text stands in only without the art";
 
     tessel::Image& play = *Find("PlayButton")->GetComponent<tessel::Image>();

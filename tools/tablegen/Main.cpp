@@ -2,7 +2,8 @@
 //   <out>/Felt.png, the cloth behind the whole table,
 //   <out>/Art.png and <out>/Art.json, one sheet with an atlas naming each picture: "Board", "Slot1" to
 //   "Slot4" and "Nine1" to "Nine4" (the empty cells of each suit, the 9s' apart), "Seat",
-//   "SeatActive", "SeatDimmed", "Bank" and "IconMoney".
+//   "SeatActive", "SeatDimmed" and "Bank",
+//   <out>/IconMoney.png, the coin on its own: the menu's windows show it without the table's sheet.
 // With --contact FILE it also writes the sheet on the felt, to look at.
 #include <algorithm>
 #include <cstdio>
@@ -97,7 +98,6 @@ int main(int argc, char** argv) {
     pieces.push_back({"SeatActive", TablePainter::Seat(TablePainter::SeatState::active)});
     pieces.push_back({"SeatDimmed", TablePainter::Seat(TablePainter::SeatState::dimmed)});
     pieces.push_back({"Bank", TablePainter::Bank()});
-    pieces.push_back({"IconMoney", TablePainter::Coin()});
 
     tessel::SpriteSheet atlas;
     auto texture = std::make_shared<tessel::Texture2D>();
@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(outDir, ignored);
     std::string error;
     if (!tessel::SpriteSheetFile::Save(atlas, outDir + "/Art.json", &error) ||
-        !tessel::TextureFile::SavePng(*felt.ToTexture(), outDir + "/Felt.png", &error)) {
+        !tessel::TextureFile::SavePng(*felt.ToTexture(), outDir + "/Felt.png", &error) ||
+        !tessel::TextureFile::SavePng(*TablePainter::Coin().ToTexture(), outDir + "/IconMoney.png", &error)) {
         return Fail(error);
     }
     if (!contact.empty()) {
