@@ -28,7 +28,7 @@ if(NOT installed_icon STREQUAL painted_icon)
 endif()
 
 file(READ ${prefix}/share/applications/cardrow.desktop entry)
-foreach(line "[Desktop Entry]" "Type=Application" "Exec=cardrow" "Icon=cardrow" "Categories=Game;CardGame;")
+foreach(line "[Desktop Entry]" "Type=Application" "Name[ru]=Кардроу" "Exec=cardrow" "Icon=cardrow" "Categories=Game;CardGame;")
   string(FIND "${entry}" "${line}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the desktop entry lacks '${line}'")
