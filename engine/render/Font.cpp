@@ -185,6 +185,15 @@ int Font::Height(int pixelSize) const {
     return face != nullptr ? TTF_FontHeight(face) : 0;
 }
 
+int Font::FigureHeight(int pixelSize) const {
+    TTF_Font* face = impl_->Face(Style::Regular, pixelSize);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (face == nullptr || TTF_GlyphMetrics32(face, U'0', &minX, &maxX, &minY, &maxY, &advance) != 0) {
+        return face != nullptr ? TTF_FontAscent(face) : 0;
+    }
+    return maxY;
+}
+
 int Font::MeasureWidth(const std::string& utf8, Style style, int pixelSize) const {
     TTF_Font* face = impl_->Face(style, pixelSize);
     int w = 0;

@@ -42,6 +42,8 @@ public:
     int Ascent(int pixelSize) const;
     int LineHeight(int pixelSize) const;
     int Height(int pixelSize) const;
+    // How far the figures rise above the baseline: the height an inline icon centres on.
+    int FigureHeight(int pixelSize) const;
     int MeasureWidth(const std::string& utf8, Style style, int pixelSize) const;
     // The text in white, its coverage in alpha; Height(pixelSize) rows with the baseline at
     // Ascent(pixelSize). Null for empty text.

@@ -214,6 +214,9 @@ std::vector<TextLayout::Piece> TextLayout::Build(const Font& font, const std::ve
         std::round(static_cast<float>(font.LineHeight(settings.pixelSize)) * settings.lineSpacing);
     float textHeight = static_cast<float>(font.Height(settings.pixelSize));
     float ascent = static_cast<float>(font.Ascent(settings.pixelSize));
+    // An inline icon is as tall as the ascent, centred on the figures' middle rather than hung
+    // from the line's top, which would leave it high beside digits and capitals.
+    float iconDrop = std::round((ascent - static_cast<float>(font.FigureHeight(settings.pixelSize))) / 2);
     if (settings.overflow == Overflow::Truncate) {
         std::size_t fit = 0;
         while (fit < lines.size() &&
@@ -252,7 +255,7 @@ std::vector<TextLayout::Piece> TextLayout::Build(const Font& font, const std::ve
         float x = AlignOffset(settings.boxSize.x - lineWidth, static_cast<int>(settings.horizontal));
         float y = top + static_cast<float>(li) * lineHeight;
         for (auto& p : row) {
-            p.position = {x, y};
+            p.position = {x, p.sprite ? y + iconDrop : y};
             x += p.size.x;
             pieces.push_back(std::move(p));
         }

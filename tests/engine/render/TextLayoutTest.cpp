@@ -147,6 +147,10 @@ TEST_F(TextLayoutTest, InlineSpriteTakesRoomInItsLine) {
     EXPECT_FLOAT_EQ(pieces[1].size.y, ascent);
     EXPECT_FLOAT_EQ(pieces[1].size.x, 2 * ascent);
     EXPECT_FLOAT_EQ(pieces[2].position.x, pieces[1].position.x + pieces[1].size.x);
+    // The icon's middle is the figures' middle, level with the "100" beside it.
+    const float baseline = pieces[2].position.y + ascent;
+    const float figures = static_cast<float>(font->FigureHeight(20));
+    EXPECT_NEAR(pieces[1].position.y + pieces[1].size.y / 2, baseline - figures / 2, 0.5f);
 }
 
 struct AlignCase {
