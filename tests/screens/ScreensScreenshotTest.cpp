@@ -11,6 +11,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/TextureFile.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "screens/AppFixture.h"
@@ -83,6 +84,11 @@ TEST_P(ScreensScreenshotTest, MenuRulesProfileAndTheTableWindowsLookFinished) {
     auto* menu = Object::FindObjectOfType<MainMenuController>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->logoText->text, GetParam().language == SystemLanguage::Russian ? "Кардроу" : "Cardrow");
+    // Only the logo of the language shown is decoded.
+    const bool russian = GetParam().language == SystemLanguage::Russian;
+    EXPECT_FALSE(tessel::Resources::IsLoaded(russian ? "UI/LogoEn" : "UI/LogoRu"));
+    EXPECT_EQ(menu->logoImage->sprite,
+              tessel::Resources::Load<tessel::Sprite>(russian ? "UI/LogoRu" : "UI/LogoEn"));
     EXPECT_EQ(Overflowing(menu->gameObject()), std::vector<std::string>{});
     Shoot(Named("menu"));
 
