@@ -183,11 +183,14 @@ void DataManager::OnTransaction(tessel::TransactionEvent event) {
     switch (event) {
         case tessel::TransactionEvent::Begun:
             // Rows and variables are shared pointers: a copy of the lists is enough, as writes
-            // replace cached records rather than change them.
+            // replace cached records rather than change them (a row changed in place before its
+            // update is read again at a rollback).
             cacheAtTransactionBegin_ = cache_;
+            rereadAtRollback_.clear();
             break;
         case tessel::TransactionEvent::Committed:
             cacheAtTransactionBegin_.reset();
+            rereadAtRollback_.clear();
             break;
         case tessel::TransactionEvent::RolledBack:
             // A failure at the commit (a full disk under a write-ahead log) comes after the writes
@@ -195,6 +198,9 @@ void DataManager::OnTransaction(tessel::TransactionEvent event) {
             if (cacheAtTransactionBegin_) {
                 cache_ = std::move(*cacheAtTransactionBegin_);
                 cacheAtTransactionBegin_.reset();
+            }
+            for (const auto& reread : std::exchange(rereadAtRollback_, {})) {
+                reread();
             }
             break;
     }
@@ -210,6 +216,7 @@ void DataManager::ResetState() {
     tables_.clear();
     cache_.clear();
     cacheAtTransactionBegin_.reset();
+    rereadAtRollback_.clear();
     dbInfo_.reset();
 }
 

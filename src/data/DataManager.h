@@ -189,6 +189,9 @@ private:
     std::shared_ptr<T> GetRowFromCache(int32_t rowID, std::size_t* index = nullptr);
     template <tessel::RowType T>
     void DeleteRowFromCache(int32_t rowID);
+    // Gives the cached row with that id the values the file holds for it.
+    template <tessel::RowType T>
+    void RereadCachedRow(int32_t rowID);
     template <tessel::RowType T>
     void DeleteStored(const T& row);
 
@@ -197,6 +200,8 @@ private:
     TableMap tables_;
     std::map<std::string, RowList> cache_;
     std::optional<std::map<std::string, RowList>> cacheAtTransactionBegin_;
+    // Rows updated in the open transaction, read again from the file when it is rolled back.
+    std::vector<std::function<void()>> rereadAtRollback_;
     std::unique_ptr<DBInfo> dbInfo_;
 };
 
@@ -431,6 +436,22 @@ void DataManager::UpdateRowData(const std::shared_ptr<T>& data) {
     std::size_t index = 0;
     if (GetRowFromCache<T>(rowID, &index)) {
         (*CacheOf(TableName<T>()))[index] = data;
+        if (Database().TransactionDepth() > 0) {
+            // The row cached before may be this very object, changed in place by the caller: after a
+            // rollback only the file still has its values.
+            rereadAtRollback_.push_back([this, rowID] { RereadCachedRow<T>(rowID); });
+        }
+    }
+}
+
+template <tessel::RowType T>
+void DataManager::RereadCachedRow(int32_t rowID) {
+    const auto cached = GetRowFromCache<T>(rowID);
+    if (!cached) {
+        return;
+    }
+    if (auto stored = Database().QueryFirst<T>(SelectAll<T>() + " WHERE " + KeyColumn<T>() + " = ?", rowID)) {
+        *cached = std::move(*stored);
     }
 }
 

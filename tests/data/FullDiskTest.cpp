@@ -10,6 +10,7 @@
 #include "data/DataManager.h"
 #include "data/SaveProblem.h"
 #include "engine/sqlite/SQLiteException.h"
+#include "engine/sqlite/SQLiteTransaction.h"
 #include "support/FullDisk.h"
 
 namespace {
@@ -40,6 +41,15 @@ protected:
         std::string text;
         for (const auto& row : Inspect()->QueryRows("PRAGMA integrity_check")) {
             text += row.Text("integrity_check");
+        }
+        return text;
+    }
+
+    // What the game reads through the store: the money, then each item's id and amount.
+    static std::string Shown(DataManager& store) {
+        std::string text = "money " + std::to_string(store.GetVariable("money").number);
+        for (const auto& row : store.GetTableData<items>()) {
+            text += "; " + std::to_string(row->id) + ":" + std::to_string(row->amount);
         }
         return text;
     }
@@ -103,6 +113,62 @@ TEST_F(FullDiskTest, AWriteThatFindsTheDiskFullIsReportedAndLosesNothingStoredBe
         SaveProblem::Clear();
         log->Clear();
         std::filesystem::remove(path);
+    }
+}
+
+// A unit of work whose writes reached the caches is taken back, by a full disk part way or by the
+// caller: the store then reads what is stored, as a store started afresh on the file does.
+TEST_F(FullDiskTest, AUnitRolledBackLeavesNothingOfItsWritesInTheCaches) {
+    ExpectErrors("database or disk is full");
+    struct Case {
+        const char* what;
+        std::function<void(DataManager&)> write;
+    };
+    const Case cases[] = {
+        {"a cached variable", [](DataManager& store) { store.SetVariable("money", 99); }},
+        {"a row added", [](DataManager& store) { store.AddRowData(std::make_shared<items>()); }},
+        {"a cached row changed in place",
+         [](DataManager& store) {
+             auto row = store.GetRowData<items>(1);
+             row->amount = 7;
+             store.UpdateRowData(row);
+         }},
+        {"a row deleted", [](DataManager& store) { store.DeleteRowData<items>(2); }},
+    };
+    const std::string path = folder / "store.bytes";
+    for (const bool diskFills : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (diskFills ? ", the disk fills" : ", rolled back"));
+            testing_support::FullDisk disk;
+            DataManager& store = StartItems();
+            store.AddTableData(std::vector{Item(1), Item(2)});
+            store.SetVariable("money", 25);
+            const std::string stored = Shown(store);
+            {
+                tessel::SQLiteTransaction unit(store.Database());
+                c.write(store);
+                if (diskFills) {
+                    disk.Fill(true);
+                    EXPECT_THROW(
+                        {
+                            store.AddTableData(std::vector{Item(3), Item(4), Item(5), Item(6), Item(7)});
+                            unit.Commit();
+                        },
+                        tessel::SQLiteException);
+                } else {
+                    unit.Rollback();
+                }
+            }
+            disk.Fill(false);
+            EXPECT_EQ(Shown(store), stored) << "read through the store that wrote";
+            StopAll();
+            EXPECT_EQ(Shown(StartItems()), stored) << "read by a store started afresh";
+
+            StopAll();
+            SaveProblem::Clear();
+            log->Clear();
+            std::filesystem::remove(path);
+        }
     }
 }
 
