@@ -45,6 +45,16 @@ bool PointerReaches(const tessel::Behaviour& control) {
     return false;
 }
 
+// Whether the control is among those Controls(scope) gathers, found without a scan of every object.
+bool InScope(const tessel::Behaviour& control, const tessel::Object* scope) {
+    if (!control.isActiveAndEnabled() ||
+        dynamic_cast<const tessel::RectTransform*>(&control.transform()) == nullptr) {
+        return false;
+    }
+    return scope != nullptr ? control.transform().IsChildOf(scope->transform())
+                            : !InsideWindow(control.gameObject());
+}
+
 bool NavigationKeyDown() {
     for (KeyCode key : {KeyCode::Tab, KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::LeftArrow,
                         KeyCode::UpArrow, KeyCode::Return, KeyCode::Space, KeyCode::Escape}) {
@@ -246,6 +256,14 @@ void KeyboardNavigator::LateUpdate() {
     }
     PopupController* window = OpenWindow();
     tessel::Object* scope = window != nullptr ? &window->gameObject() : nullptr;
+    const bool scopeChanged = scope != scope_.get() || (window != nullptr) != inWindow_;
+    if (!scopeChanged && !NavigationKeyDown()) {
+        // Most frames: no key and the same window, so only the focused control needs checking.
+        if (focused_ && !InScope(*focused_, scope)) {
+            Focus(nullptr);  // the focused control went away or out of sight
+        }
+        return;
+    }
     std::vector<tessel::Behaviour*> controls = Controls(scope);
     // A window's controls are over everything else; a screen's may be covered (a question it asks over
     // them), and the keys reach only those that a tap would. Looked at when a key asks.
@@ -253,7 +271,7 @@ void KeyboardNavigator::LateUpdate() {
         std::erase_if(controls, [](const tessel::Behaviour* control) { return !PointerReaches(*control); });
     }
     // A new window (or the way back to the screen) starts afresh.
-    if (scope != scope_.get() || (window != nullptr) != inWindow_) {
+    if (scopeChanged) {
         if (!inWindow_ || scope_) {
             Remember(inWindow_ ? scope_.get() : nullptr, focused_.get());
         }
