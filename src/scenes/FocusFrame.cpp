@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "scenes/Controls.h"
 
 using tessel::Object;
 using tessel::RectTransform;
@@ -35,5 +36,21 @@ tessel::Prefab MakeFocusFrameTemplate(float thickness, float gap, tessel::Color 
                     image.color = color;
                     image.raycastTarget = false;
                 }
+            }};
+}
+
+tessel::Prefab MakeFocusRingTemplate(float thickness, float gap, tessel::Color color) {
+    const tessel::Prefab edges = MakeFocusFrameTemplate(thickness, gap, color);
+    return {"FocusFrame", tessel::TransformKind::Rect, [edges, gap](Object& frame) {
+                if (!Controls::Art("FocusRing")) {
+                    edges.build(frame);
+                    return;
+                }
+                auto& outer = static_cast<RectTransform&>(frame.transform());
+                outer.Stretch();
+                outer.sizeDelta = {2 * gap, 2 * gap};
+                auto& image = frame.AddComponent<tessel::Image>();
+                image.raycastTarget = false;
+                Controls::Dress(image, "FocusRing");
             }};
 }

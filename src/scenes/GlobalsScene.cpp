@@ -118,7 +118,7 @@ void BuildGlobalsScene(tessel::Scene&) {
     // The keyboard over every scene's screens and windows.
     Object& keyboard = Object::Create("Keyboard", &root.transform());
     keyboard.AddComponent<KeyboardNavigator>().focusFrame =
-        MakeFocusFrameTemplate(6, 8, tessel::Color::FromBytes(250, 246, 230));
+        MakeFocusRingTemplate(6, 8, tessel::Color::FromBytes(250, 246, 230));
 
     // Last, so that every manager above has had its first frame when the menu is asked for.
     Object& startUp = Object::Create("StartUp", &root.transform());

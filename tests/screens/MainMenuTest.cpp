@@ -9,12 +9,14 @@
 #include "data/MetricsTypes/achievements_log.h"
 #include "engine/ads/FakeAdsSdk.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerScript.h"
 #include "profile/PlayerData.h"
 #include "screens/AppFixture.h"
 #include "screens/MainMenuController.h"
+#include "ui/KeyboardNavigator.h"
 #include "ui/PopupController.h"
 
 namespace {
@@ -95,6 +97,40 @@ TEST_F(MainMenuTest, TheMenuShowsItsPaintedLogoAndAHeldButtonLooksPressed) {
     pointer.Release();
     RunSeconds(0.1);
     EXPECT_EQ(settings.sprite->name, "ButtonSecondary");
+}
+
+// The keyboard's outline is the painted rounded ring, stretched a little beyond the control, and a
+// pointer still presses the control through its hollow.
+TEST_F(MainMenuTest, TheFocusRingAroundAControlIsPaintedAndLetsThePointerThrough) {
+    StartToMenu();
+    // Settings rather than Play: a press of Play would start a match.
+    const tessel::Behaviour* control = nullptr;
+    for (int i = 0; i < 10 && (control == nullptr || control->gameObject().name != "SettingsButton"); ++i) {
+        tessel::Input::InjectKeyDown(tessel::KeyCode::Tab);
+        RunSeconds(0.1);
+        control = tessel::Object::FindObjectOfType<KeyboardNavigator>()->focused();
+    }
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(control->gameObject().name, "SettingsButton");
+    const tessel::Transform* frame = control->transform().Find("FocusFrame");
+    ASSERT_NE(frame, nullptr);
+    const auto* ring = frame->gameObject().GetComponent<tessel::Image>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(ring->sprite, nullptr);
+    EXPECT_EQ(ring->sprite->name, "FocusRing");
+    EXPECT_EQ(ring->type, tessel::ImageType::Sliced);
+    const auto outer = static_cast<const tessel::RectTransform*>(frame)->GetWorldCorners();
+    const auto inner = static_cast<const tessel::RectTransform&>(control->transform()).GetWorldCorners();
+    EXPECT_LT(outer[0].x, inner[0].x);
+    EXPECT_GT(outer[2].x, inner[2].x);
+
+    auto& image = *control->gameObject().GetComponent<tessel::Image>();
+    const std::string face = image.sprite->name;
+    pointer.Press(
+        tessel::PointerScript::ScreenCentre(static_cast<tessel::RectTransform&>(image.transform())));
+    RunSeconds(0.1);
+    EXPECT_EQ(image.sprite->name, face + "Pressed");
+    pointer.Release();
 }
 
 TEST_F(MainMenuTest, TheStrengthSwitchShowsAndCyclesTheStoredLevel) {

@@ -150,6 +150,32 @@ UiPicture Button(const std::string& name, const ButtonColours& colours, bool pre
     return {name, std::move(canvas), {keep, keep, keep, keep}};
 }
 
+// The keyboard's focus ring, sized so that around a button with the gap the navigator leaves its
+// corners follow the button's: a faint dark edge outside so that it reads on light and dark alike, a
+// cream band lit along its middle, a deep-gold hairline inside, and nothing within.
+UiPicture FocusRing() {
+    const float radius = 30 * kUnit;
+    const float band = 6 * kUnit;
+    const float dark = 1.5f * kUnit;
+    const float side = 2 * (radius + 4 * kUnit) + 8 * kUnit;
+    const Color cream = Color::FromBytes(250, 246, 230);
+    Canvas canvas(static_cast<int>(side), static_cast<int>(side), cream);
+    const Shape ring = paint::RoundedRect(0.5f, 0.5f, side - 0.5f, side - 0.5f, radius);
+    Shade(canvas, ring, [&](float d, float, float) {
+        const float depth = -d;
+        if (depth < dark) {
+            return WithAlpha(Palette::kShadow, Coverage(d));
+        }
+        if (depth < band - 1) {
+            const float t = (depth - dark) / (band - 1 - dark);
+            return Color::Lerp(Palette::kGoldLight, cream, 1 - std::abs(2 * t - 1));
+        }
+        return WithAlpha(Palette::kGoldDeep, std::clamp(band + 1 - depth, 0.0f, 1.0f));
+    });
+    const float keep = radius + 4 * kUnit;
+    return {"FocusRing", std::move(canvas), {keep, keep, keep, keep}};
+}
+
 // A pill of the given size in layout units, shaded by shade(d) where d is the distance to its edge.
 UiPicture Pill(const std::string& name, float widthUnits, float heightUnits,
                const std::function<Color(float d)>& shade) {
@@ -316,6 +342,7 @@ std::vector<UiPicture> UiPainter::SheetPictures() const {
     out.push_back(SwitchFrame());
     out.push_back(SwitchTrack());
     out.push_back(SwitchKnob());
+    out.push_back(FocusRing());
     out.push_back(OutcomeIcon("IconWin", true));
     out.push_back(OutcomeIcon("IconLose", false));
     out.push_back(Backdrop());

@@ -31,7 +31,8 @@ public:
     // corners and a soft shadow kWindowShadow units around it), "Inset" (a white box with a soft
     // edge, for rows and fields, tinted by its image), "ButtonPrimary", "ButtonPrimaryPressed",
     // "ButtonSecondary", "ButtonSecondaryPressed", "SwitchFrame", "SwitchTrack" (white, tinted by
-    // the switch's state), "SwitchKnob", "IconWin", "IconLose" and "Backdrop" (the screens' felt).
+    // the switch's state), "SwitchKnob", "FocusRing" (the keyboard's
+    // rounded outline, hollow), "IconWin", "IconLose" and "Backdrop" (the screens' felt).
     std::vector<UiPicture> SheetPictures() const;
     // The game's name drawn large in gold over a dark outline, with the four suits under it.
     paint::Canvas Logo(const std::string& name) const;
