@@ -100,7 +100,7 @@ TEST_F(MainMenuTest, TheMenuShowsItsPaintedLogoAndAHeldButtonLooksPressed) {
 }
 
 // The keyboard's outline is the painted rounded ring, stretched a little beyond the control, and a
-// pointer still presses the control through its hollow.
+// pointer presses the control through its hollow and not beside it.
 TEST_F(MainMenuTest, TheFocusRingAroundAControlIsPaintedAndLetsThePointerThrough) {
     StartToMenu();
     // Settings rather than Play: a press of Play would start a match.
@@ -126,6 +126,14 @@ TEST_F(MainMenuTest, TheFocusRingAroundAControlIsPaintedAndLetsThePointerThrough
 
     auto& image = *control->gameObject().GetComponent<tessel::Image>();
     const std::string face = image.sprite->name;
+    // Halfway across the gap between the control and the ring's outside: not the control's.
+    const float gap = (outer[2].x - inner[2].x) / 2 / (outer[2].x - outer[0].x);
+    pointer.Press(tessel::PointerScript::ScreenPoint(*static_cast<const tessel::RectTransform*>(frame),
+                                                     {1 - gap, 0.5f}));
+    RunSeconds(0.1);
+    EXPECT_EQ(image.sprite->name, face) << "the ring widens the control's reach";
+    pointer.Release();
+    RunSeconds(0.1);
     pointer.Press(
         tessel::PointerScript::ScreenCentre(static_cast<tessel::RectTransform&>(image.transform())));
     RunSeconds(0.1);
