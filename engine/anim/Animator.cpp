@@ -295,12 +295,16 @@ bool Animator::Read(const Binding& b, float& value) {
             value = Channel(v, b.channel);
             break;
         }
-        case AnimatedProperty::AnchoredPosition:
-            value = Channel(static_cast<RectTransform*>(component)->anchoredPosition, b.channel);
+        case AnimatedProperty::AnchoredPosition: {
+            Vector2 v = static_cast<RectTransform*>(component)->anchoredPosition();
+            value = Channel(v, b.channel);
             break;
-        case AnimatedProperty::SizeDelta:
-            value = Channel(static_cast<RectTransform*>(component)->sizeDelta, b.channel);
+        }
+        case AnimatedProperty::SizeDelta: {
+            Vector2 v = static_cast<RectTransform*>(component)->sizeDelta();
+            value = Channel(v, b.channel);
             break;
+        }
         case AnimatedProperty::CanvasGroupAlpha:
             value = static_cast<CanvasGroup*>(component)->alpha;
             break;
@@ -343,12 +347,20 @@ void Animator::Write(const Binding& b, float value) {
             t.SetLocalEulerAngles(v);
             break;
         }
-        case AnimatedProperty::AnchoredPosition:
-            Channel(static_cast<RectTransform*>(component)->anchoredPosition, b.channel) = value;
+        case AnimatedProperty::AnchoredPosition: {
+            auto* rt = static_cast<RectTransform*>(component);
+            Vector2 v = rt->anchoredPosition();
+            Channel(v, b.channel) = value;
+            rt->SetAnchoredPosition(v);
             break;
-        case AnimatedProperty::SizeDelta:
-            Channel(static_cast<RectTransform*>(component)->sizeDelta, b.channel) = value;
+        }
+        case AnimatedProperty::SizeDelta: {
+            auto* rt = static_cast<RectTransform*>(component);
+            Vector2 v = rt->sizeDelta();
+            Channel(v, b.channel) = value;
+            rt->SetSizeDelta(v);
             break;
+        }
         case AnimatedProperty::CanvasGroupAlpha:
             static_cast<CanvasGroup*>(component)->alpha = value;
             break;

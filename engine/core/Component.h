@@ -9,6 +9,7 @@
 namespace tessel {
 
 class Transform;
+class Graphic;
 
 // A part of an object. The engine calls the lifecycle operations at fixed moments:
 // Awake when created, OnEnable when enabled, Start before the first Update, Update every frame,
@@ -47,6 +48,9 @@ public:
     T* GetComponentInParent() const {
         return object_->GetComponentInParent<T>();
     }
+
+    // This component as an interface graphic, or nullptr: the hit test asks every component.
+    virtual Graphic* AsGraphic() { return nullptr; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

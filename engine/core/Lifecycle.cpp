@@ -196,6 +196,8 @@ void Lifecycle::Reparent(Object& object, Object* newParent) {
         object.scene_ = scene;
         scene->roots_.push_back(std::move(owned));
     }
+    // Its placement now goes through another parent.
+    object.transform().Invalidate();
     bool nowActive = object.activeInHierarchy();
     if (wasActive != nowActive && object.activeSelf_) {
         PropagateActive(object, nowActive);

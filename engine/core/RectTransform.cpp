@@ -2,45 +2,82 @@
 
 namespace tessel {
 
-Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<RectTransform*>(parent())) {
-        return p->rect();
+void RectTransform::Change(Vector2& field, Vector2 value) {
+    if (field != value) {
+        field = value;
+        Invalidate();
     }
-    return {};
+}
+
+void RectTransform::SetAnchorMin(Vector2 anchor) {
+    Change(anchorMin_, anchor);
+}
+
+void RectTransform::SetAnchorMax(Vector2 anchor) {
+    Change(anchorMax_, anchor);
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    SetAnchorMin(min);
+    SetAnchorMax(max);
+}
+
+void RectTransform::SetPivot(Vector2 pivot) {
+    Change(pivot_, pivot);
+}
+
+void RectTransform::SetSizeDelta(Vector2 size) {
+    Change(sizeDelta_, size);
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 position) {
+    Change(anchoredPosition_, position);
+}
+
+Rect RectTransform::ParentRect() const {
+    const Transform* p = parent();
+    const RectTransform* rp = p != nullptr ? p->AsRectTransform() : nullptr;
+    return rp != nullptr ? rp->rect() : Rect{};
 }
 
 Vector2 RectTransform::AnchorReference() const {
     Rect pr = ParentRect();
-    Vector2 refMin = pr.min() + Vector2::Scale(pr.size(), anchorMin);
-    Vector2 refMax = pr.min() + Vector2::Scale(pr.size(), anchorMax);
-    return refMin + Vector2::Scale(refMax - refMin, pivot);
+    Vector2 refMin = pr.min() + Vector2::Scale(pr.size(), anchorMin_);
+    Vector2 refMax = pr.min() + Vector2::Scale(pr.size(), anchorMax_);
+    return refMin + Vector2::Scale(refMax - refMin, pivot_);
 }
 
 Vector3 RectTransform::localPosition() const {
-    Vector2 p = AnchorReference() + anchoredPosition;
+    Vector2 p = AnchorReference() + anchoredPosition_;
     return {p.x, p.y, localPosition_.z};
 }
 
 void RectTransform::SetLocalPosition(Vector3 position) {
-    anchoredPosition = position.xy() - AnchorReference();
-    localPosition_.z = position.z;
+    SetAnchoredPosition(position.xy() - AnchorReference());
+    if (position.z != localPosition_.z) {
+        localPosition_.z = position.z;
+        Invalidate();
+    }
 }
 
-Rect RectTransform::rect() const {
+void RectTransform::Refresh() const {
     Rect pr = ParentRect();
-    Vector2 span = Vector2::Scale(pr.size(), anchorMax - anchorMin);
-    Vector2 size = span + sizeDelta;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    Vector2 span = Vector2::Scale(pr.size(), anchorMax_ - anchorMin_);
+    Vector2 size = span + sizeDelta_;
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    Transform::Refresh();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Rect pr = ParentRect();
-    Vector2 span = Vector2::Scale(pr.size(), anchorMax - anchorMin);
+    Vector2 span = Vector2::Scale(pr.size(), anchorMax_ - anchorMin_);
+    Vector2 delta = sizeDelta_;
     if (axis == Axis::Horizontal) {
-        sizeDelta.x = size - span.x;
+        delta.x = size - span.x;
     } else {
-        sizeDelta.y = size - span.y;
+        delta.y = size - span.y;
     }
+    SetSizeDelta(delta);
 }
 
 void RectTransform::GetLocalCorners(std::array<Vector3, 4>& corners) const {
@@ -52,7 +89,7 @@ void RectTransform::GetLocalCorners(std::array<Vector3, 4>& corners) const {
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     std::array<Vector3, 4> corners;
     GetLocalCorners(corners);
-    Matrix4x4 m = localToWorldMatrix();
+    const Matrix4x4 m = localToWorldMatrix();
     for (auto& c : corners) {
         c = m.MultiplyPoint(c);
     }
@@ -60,17 +97,15 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 void RectTransform::Place(Vector2 anchor, Vector2 size, Vector2 position) {
-    anchorMin = anchor;
-    anchorMax = anchor;
-    sizeDelta = size;
-    anchoredPosition = position;
+    SetAnchors(anchor, anchor);
+    SetSizeDelta(size);
+    SetAnchoredPosition(position);
 }
 
 void RectTransform::Stretch() {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    sizeDelta = {0, 0};
-    anchoredPosition = {0, 0};
+    SetAnchors({0, 0}, {1, 1});
+    SetSizeDelta({0, 0});
+    SetAnchoredPosition({0, 0});
 }
 
 }  // namespace tessel

@@ -16,17 +16,27 @@ enum class Axis { Horizontal, Vertical };
 // point at the parent's origin.
 class RectTransform : public Transform {
 public:
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 sizeDelta{100.0f, 100.0f};
-    Vector2 anchoredPosition;
+    Vector2 anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 anchor);
+    Vector2 anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 anchor);
+    // Both anchors at once.
+    void SetAnchors(Vector2 min, Vector2 max);
+    Vector2 pivot() const { return pivot_; }
+    void SetPivot(Vector2 pivot);
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 size);
+    Vector2 anchoredPosition() const { return anchoredPosition_; }
+    void SetAnchoredPosition(Vector2 position);
 
     Vector3 localPosition() const override;
     void SetLocalPosition(Vector3 position) override;
 
     // The rectangle in local space, around the pivot.
-    Rect rect() const;
+    Rect rect() const {
+        Validate();
+        return rect_;
+    }
     Vector2 size() const { return rect().size(); }
     // Sets the size along one axis, keeping the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -39,9 +49,24 @@ public:
     // Anchors spanning the whole parent, no margins.
     void Stretch();
 
+    RectTransform* AsRectTransform() override { return this; }
+    const RectTransform* AsRectTransform() const override { return this; }
+
+protected:
+    void Refresh() const override;
+
 private:
     Rect ParentRect() const;
     Vector2 AnchorReference() const;
+    // Sets a field, and drops the cached placement when the value changed.
+    void Change(Vector2& field, Vector2 value);
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100.0f, 100.0f};
+    Vector2 anchoredPosition_;
+    mutable Rect rect_;
 };
 
 }  // namespace tessel

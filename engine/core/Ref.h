@@ -8,9 +8,8 @@
 namespace tessel {
 
 namespace detail {
-struct Life {
-    bool alive = true;
-};
+// Held by its target alone while the target lives; references watch it expire.
+struct Life {};
 }  // namespace detail
 
 // Thrown when code goes through a reference whose target the engine has destroyed.
@@ -25,14 +24,16 @@ public:
     Tracked() : life_(std::make_shared<detail::Life>()) {}
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
-    virtual ~Tracked() { life_->alive = false; }
+    virtual ~Tracked() = default;
 
     // False once the engine has destroyed this (it may still be in memory for a moment).
-    bool IsAlive() const { return life_->alive; }
+    bool IsAlive() const { return life_ != nullptr; }
     std::weak_ptr<detail::Life> LifeToken() const { return life_; }
 
 protected:
-    void MarkDestroyed() { life_->alive = false; }
+    // Letting go of the token turns every reference empty at once; a reference only reads whether
+    // the token expired, with no count taken on the way.
+    void MarkDestroyed() { life_.reset(); }
 
 private:
     std::shared_ptr<detail::Life> life_;
@@ -58,13 +59,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
 
     // The target, or nullptr when empty or destroyed.
-    T* get() const {
-        if (target_ == nullptr) {
-            return nullptr;
-        }
-        auto life = life_.lock();
-        return (life && life->alive) ? target_ : nullptr;
-    }
+    T* get() const { return target_ != nullptr && !life_.expired() ? target_ : nullptr; }
 
     T* operator->() const { return &**this; }
     T& operator*() const {

@@ -8,7 +8,33 @@
 namespace tessel {
 
 void Transform::SetLocalPosition(Vector3 position) {
-    localPosition_ = position;
+    if (position != localPosition_) {
+        localPosition_ = position;
+        Invalidate();
+    }
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    if (scale != localScale_) {
+        localScale_ = scale;
+        Invalidate();
+    }
+}
+
+void Transform::Invalidate() {
+    if (stale_) {
+        return;
+    }
+    stale_ = true;
+    for (const auto& child : gameObject().children()) {
+        child->transform().Invalidate();
+    }
+}
+
+void Transform::Refresh() const {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
+    Transform* p = parent();
+    world_ = p != nullptr ? p->localToWorldMatrix() * local : local;
 }
 
 Vector3 Transform::position() const {
@@ -21,13 +47,16 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 void Transform::SetLocalEulerAngles(Vector3 d) {
-    localEuler_ = {NormalizeAngle(d.x), NormalizeAngle(d.y), NormalizeAngle(d.z)};
-    localRotation_ = Quaternion::Euler(localEuler_);
+    Vector3 euler{NormalizeAngle(d.x), NormalizeAngle(d.y), NormalizeAngle(d.z)};
+    if (euler != localEuler_) {
+        localEuler_ = euler;
+        localRotation_ = Quaternion::Euler(localEuler_);
+        Invalidate();
+    }
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-    localEuler_ = rotation.eulerAngles();
-    localRotation_ = Quaternion::Euler(localEuler_);
+    SetLocalEulerAngles(rotation.eulerAngles());
 }
 
 Quaternion Transform::rotation() const {
@@ -43,12 +72,6 @@ void Transform::SetRotation(const Quaternion& r) {
 Vector3 Transform::lossyScale() const {
     Transform* p = parent();
     return p != nullptr ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition(), localRotation(), localScale_);
-    Transform* p = parent();
-    return p != nullptr ? p->localToWorldMatrix() * local : local;
 }
 
 Transform* Transform::parent() const {

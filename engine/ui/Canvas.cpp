@@ -157,9 +157,9 @@ void Canvas::UpdatePlacement() {
         return;
     }
     RectTransform& rt = rectTransform();
-    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
-    rt.pivot = {0.5f, 0.5f};
-    rt.sizeDelta = canvasSize();
+    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetSizeDelta(canvasSize());
     float scale = scaleFactor();
     Camera* camera = eventCamera();
     if (camera == nullptr) {

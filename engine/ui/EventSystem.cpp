@@ -53,7 +53,7 @@ void CollectTargets(Object& object, Canvas& root, Camera* camera, Vector2 screen
     }
     // Nothing here calls out, so the list is walked in place rather than copied.
     for (const auto& component : object.components()) {
-        auto* g = dynamic_cast<Graphic*>(component.get());
+        Graphic* g = component->AsGraphic();
         if (g == nullptr || !g->IsAlive()) {
             continue;
         }

@@ -30,6 +30,7 @@ public:
     // shape, not raycastTarget, groups or activity.
     virtual bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
 
+    Graphic* AsGraphic() override { return this; }
     void Awake() override;
 };
 

@@ -69,7 +69,7 @@ void HorizontalLayoutGroup::Arrange(const std::vector<RectTransform*>& input) {
         float childBottom = bottom + (innerHeight - heights[i]) * align.y;
         Vector3 current = child->localPosition();
         child->SetLocalPosition(
-            {left + widths[i] * child->pivot.x, childBottom + heights[i] * child->pivot.y, current.z});
+            {left + widths[i] * child->pivot().x, childBottom + heights[i] * child->pivot().y, current.z});
         x += widths[i] + extraPerCell + gap;
     }
 }

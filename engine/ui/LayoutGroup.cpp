@@ -55,7 +55,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         if (!child->IsAlive() || !child->activeSelf() || child->destroyPending()) {
             continue;
         }
-        if (auto* rt = dynamic_cast<RectTransform*>(&child->transform())) {
+        if (auto* rt = child->transform().AsRectTransform()) {
             out.push_back(rt);
         }
     }
@@ -78,7 +78,7 @@ LayoutGroup::Signature LayoutGroup::Current() const {
         Vector2 childSize = child->size();
         Vector3 scale = child->localScale();
         s.values.insert(s.values.end(),
-                        {childSize.x, childSize.y, scale.x, scale.y, child->pivot.x, child->pivot.y});
+                        {childSize.x, childSize.y, scale.x, scale.y, child->pivot().x, child->pivot().y});
     }
     return s;
 }

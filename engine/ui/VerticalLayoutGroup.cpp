@@ -23,7 +23,7 @@ void VerticalLayoutGroup::Arrange(const std::vector<RectTransform*>& children) {
         const float left = area.x + padding.left + (innerWidth - size.x) * align.x;
         const Vector3 current = child->localPosition();
         child->SetLocalPosition(
-            {left + size.x * child->pivot.x, top - size.y * (1.0f - child->pivot.y), current.z});
+            {left + size.x * child->pivot().x, top - size.y * (1.0f - child->pivot().y), current.z});
         top -= size.y + spacing;
     }
 }

@@ -301,9 +301,9 @@ Routine Transition::MoveLocal(Properties properties) {
 Routine Transition::MoveRect(Ref<tessel::RectTransform> placement, Vector2 newPos, float time) {
     return Finite<tessel::RectTransform, Vector2>(
         placement, time, TimeTest::UpTo, "MoveRect",
-        [](tessel::RectTransform& p) { return p.anchoredPosition; },
+        [](tessel::RectTransform& p) { return p.anchoredPosition(); },
         [newPos](tessel::RectTransform&, Vector2) { return newPos; },
-        [](tessel::RectTransform& p, Vector2 v) { p.anchoredPosition = v; });
+        [](tessel::RectTransform& p, Vector2 v) { p.SetAnchoredPosition(v); });
 }
 
 Routine Transition::MoveRect(Properties properties) {

@@ -75,7 +75,7 @@ void CardController::SetFrontBack(bool isFront) {
 
 void CardController::SetCardType(bool isPlayer) {
     auto& rect = static_cast<tessel::RectTransform&>(transform());
-    rect.sizeDelta = isPlayer ? Vector2{255.25f, 400.25f} : Vector2{250.0f, 393.0f};
+    rect.SetSizeDelta(isPlayer ? Vector2{255.25f, 400.25f} : Vector2{250.0f, 393.0f});
     if (!shadow) {
         return;
     }

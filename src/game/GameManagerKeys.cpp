@@ -21,9 +21,9 @@ namespace {
 void CopyOver(const CardController& card, tessel::Object& copy) {
     const auto& from = static_cast<const tessel::RectTransform&>(card.transform());
     auto& to = static_cast<tessel::RectTransform&>(copy.transform());
-    to.anchorMin = to.anchorMax = {0.5f, 0.5f};
-    to.pivot = from.pivot;
-    to.sizeDelta = from.rect().size();
+    to.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    to.SetPivot(from.pivot());
+    to.SetSizeDelta(from.rect().size());
     to.SetPosition(from.position());
     to.SetRotation(from.rotation());
     const tessel::Vector3 scale = from.lossyScale();

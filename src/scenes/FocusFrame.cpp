@@ -13,7 +13,7 @@ tessel::Prefab MakeFocusFrameTemplate(float thickness, float gap, tessel::Color 
     return {"FocusFrame", tessel::TransformKind::Rect, [thickness, gap, color](Object& frame) {
                 auto& outer = static_cast<RectTransform&>(frame.transform());
                 outer.Stretch();
-                outer.sizeDelta = {2 * gap, 2 * gap};
+                outer.SetSizeDelta({2 * gap, 2 * gap});
                 struct Edge {
                     const char* name;
                     Vector2 anchorMin, anchorMax, size, position;
@@ -28,10 +28,9 @@ tessel::Prefab MakeFocusFrameTemplate(float thickness, float gap, tessel::Color 
                 for (const Edge& e : edges) {
                     Object& edge = Object::CreateUI(e.name, &frame.transform());
                     auto& rect = static_cast<RectTransform&>(edge.transform());
-                    rect.anchorMin = e.anchorMin;
-                    rect.anchorMax = e.anchorMax;
-                    rect.sizeDelta = e.size;
-                    rect.anchoredPosition = e.position;
+                    rect.SetAnchors(e.anchorMin, e.anchorMax);
+                    rect.SetSizeDelta(e.size);
+                    rect.SetAnchoredPosition(e.position);
                     auto& image = edge.AddComponent<tessel::Image>();
                     image.color = color;
                     image.raycastTarget = false;
@@ -48,7 +47,7 @@ tessel::Prefab MakeFocusRingTemplate(float thickness, float gap, tessel::Color c
                 }
                 auto& outer = static_cast<RectTransform&>(frame.transform());
                 outer.Stretch();
-                outer.sizeDelta = {2 * gap, 2 * gap};
+                outer.SetSizeDelta({2 * gap, 2 * gap});
                 auto& image = frame.AddComponent<tessel::Image>();
                 image.raycastTarget = false;
                 Controls::Dress(image, "FocusRing");

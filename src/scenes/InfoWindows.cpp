@@ -315,11 +315,11 @@ tessel::Prefab MakeRulesWindow() {
 
                 Object& textObject = Object::CreateUI("RulesText", &view.transform());
                 auto& textRect = Controls::Rect(textObject);
-                textRect.anchorMin = {0.0f, 1.0f};
-                textRect.anchorMax = {1.0f, 1.0f};
-                textRect.pivot = {0.5f, 1.0f};
-                textRect.sizeDelta = {-40, 6000};  // clear of the bar
-                textRect.anchoredPosition = {-20, 0};
+                textRect.SetAnchorMin({0.0f, 1.0f});
+                textRect.SetAnchorMax({1.0f, 1.0f});
+                textRect.SetPivot({0.5f, 1.0f});
+                textRect.SetSizeDelta({-40, 6000});  // clear of the bar
+                textRect.SetAnchoredPosition({-20, 0});
                 auto& text = textObject.AddComponent<tessel::Text>();
                 text.fontSize = 34;
                 text.lineSpacing = 1.1f;
@@ -332,11 +332,11 @@ tessel::Prefab MakeRulesWindow() {
 
                 Object& thumb = Object::CreateUI("ScrollBar", &view.transform());
                 auto& thumbRect = Controls::Rect(thumb);
-                thumbRect.anchorMin = {1.0f, 1.0f};
-                thumbRect.anchorMax = {1.0f, 1.0f};
-                thumbRect.pivot = {1.0f, 1.0f};
-                thumbRect.sizeDelta = {10, 100};
-                thumbRect.anchoredPosition = {0, 0};
+                thumbRect.SetAnchorMin({1.0f, 1.0f});
+                thumbRect.SetAnchorMax({1.0f, 1.0f});
+                thumbRect.SetPivot({1.0f, 1.0f});
+                thumbRect.SetSizeDelta({10, 100});
+                thumbRect.SetAnchoredPosition({0, 0});
                 auto& thumbImage = thumb.AddComponent<tessel::Image>();
                 thumbImage.color = Controls::kGold;
                 thumbImage.raycastTarget = false;

@@ -39,7 +39,7 @@ void BuildLoadingScene(tessel::Scene&) {
         Controls::Inset(root.transform(), "BarFrame", {1000, 48}, {0, -120}, Controls::kGold).gameObject();
     Object& groove = Object::CreateUI("Groove", &frame.transform());
     Rect(groove).Stretch();
-    Rect(groove).sizeDelta = {-8, -8};
+    Rect(groove).SetSizeDelta({-8, -8});
     groove.AddComponent<tessel::Image>().color = Controls::Palette::kPanelDark;
 
     Object& fill = Object::CreateUI("BarFill", &groove.transform());

@@ -35,7 +35,7 @@ tessel::Image& Fill(Object& parent, const char* name, tessel::Vector2 size, Colo
 
 tessel::Prefab MakeCardTemplate() {
     return {"Card", tessel::TransformKind::Rect, [](Object& card) {
-                Rect(card).sizeDelta = {255.25f, 400.25f};
+                Rect(card).SetSizeDelta({255.25f, 400.25f});
                 card.AddComponent<tessel::Image>();
                 auto& shadow = card.AddComponent<tessel::Shadow>();
                 shadow.SetEnabled(false);
@@ -66,13 +66,13 @@ tessel::Prefab MakeCardTemplate() {
 tessel::Prefab MakeSeparatorTemplate() {
     return {"Separator", tessel::TransformKind::Rect, [](Object& gap) {
                 gap.tag = "Separator";
-                Rect(gap).sizeDelta = {200, 400};
+                Rect(gap).SetSizeDelta({200, 400});
             }};
 }
 
 tessel::Prefab MakeCoinTemplate() {
     return {"Coin", tessel::TransformKind::Rect, [](Object& coin) {
-                Rect(coin).sizeDelta = {72, 72};
+                Rect(coin).SetSizeDelta({72, 72});
                 auto& image = coin.AddComponent<tessel::Image>();
                 image.sprite = tessel::Resources::Load<tessel::Sprite>("IconMoney");
                 image.color = image.sprite ? Color::white() : Color::FromBytes(246, 196, 64);

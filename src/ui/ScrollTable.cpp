@@ -46,10 +46,10 @@ VareObject& ScrollTable::CreateRow(int index) {
     tessel::Object& row = tessel::Object::CreateUI("Row" + std::to_string(index));
     VareObject& vare = row.AddComponent<VareObject>();
     auto& placement = static_cast<tessel::RectTransform&>(row.transform());
-    placement.anchorMin = {0.5f, 1.0f};
-    placement.anchorMax = {0.5f, 1.0f};
-    placement.pivot = {0.5f, 1.0f};
-    placement.sizeDelta = {rect().width, rowHeight};
+    placement.SetAnchorMin({0.5f, 1.0f});
+    placement.SetAnchorMax({0.5f, 1.0f});
+    placement.SetPivot({0.5f, 1.0f});
+    placement.SetSizeDelta({rect().width, rowHeight});
     if (rowBackground) {
         row.AddComponent<tessel::Image>().sprite = rowBackground;
     }
@@ -72,7 +72,7 @@ void ScrollTable::Append(VareObject& row) {
 // content's pivot, which a local position does not.
 void ScrollTable::PlaceRow(tessel::Transform& row, int position) {
     if (auto* rect = dynamic_cast<tessel::RectTransform*>(&row)) {
-        rect->anchoredPosition = {0.0f, -static_cast<float>(position) * rowHeight - topIndent};
+        rect->SetAnchoredPosition({0.0f, -static_cast<float>(position) * rowHeight - topIndent});
     }
 }
 

@@ -35,7 +35,7 @@ void TextScroll::LateUpdate() {
     const float range = Range();
     offset = std::clamp(offset, 0.0f, range);
     auto& rect = static_cast<tessel::RectTransform&>(text->gameObject().transform());
-    rect.anchoredPosition.y = offset;
+    rect.SetAnchoredPosition({rect.anchoredPosition().x, offset});
     if (!bar) {
         return;
     }
@@ -44,7 +44,7 @@ void TextScroll::LateUpdate() {
         // The thumb's share of the view is the share of the text in sight.
         const float view = ViewHeight();
         const float thumb = std::max(40.0f, view * view / (view + range));
-        bar->sizeDelta.y = thumb;
-        bar->anchoredPosition.y = -(view - thumb) * (offset / range);
+        bar->SetSizeDelta({bar->sizeDelta().x, thumb});
+        bar->SetAnchoredPosition({bar->anchoredPosition().x, -(view - thumb) * (offset / range)});
     }
 }

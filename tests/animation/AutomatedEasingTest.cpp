@@ -76,7 +76,7 @@ TEST_F(EasingShortcuts, PlacementShortcutsFillTheUnusedFieldsWithFixedValues) {
     EXPECT_EQ(r.Delay, 0.5f);
     EXPECT_EQ(EasingManager::Requests[1]->Placement.get(), &rect);
     Frames(2);
-    EXPECT_EQ(rect.anchoredPosition, Vector2(10, 20)) << "a UI element eases like any placement";
+    EXPECT_EQ(rect.anchoredPosition(), Vector2(10, 20)) << "a UI element eases like any placement";
     Frames(4);
     EXPECT_EQ(plain.localScale(), Vector3(2, 2, 2));
     EXPECT_EQ(calls, 7);

@@ -136,7 +136,7 @@ TEST_F(TransitionTest, FinishedTransitionsWriteTheirEndValueAndAnnounceTheirName
              return Transition::MoveRect(&static_cast<RectTransform&>(o.transform()), {4, 5}, 0.5f);
          },
          [](Object& o) {
-             return static_cast<RectTransform&>(o.transform()).anchoredPosition == Vector2(4, 5);
+             return static_cast<RectTransform&>(o.transform()).anchoredPosition() == Vector2(4, 5);
          },
          4},
         {"RotateLocal",
@@ -190,7 +190,7 @@ TEST_F(TransitionTest, MoveAndMoveRectWorkInTheirOwnSpaces) {
     Frames(2);
     EXPECT_FLOAT_EQ(t.position().x, 15.0f);
     EXPECT_FLOAT_EQ(t.localPosition().x, 5.0f);
-    EXPECT_EQ(rect.anchoredPosition, Vector2(50, 25));
+    EXPECT_EQ(rect.anchoredPosition(), Vector2(50, 25));
 }
 
 TEST_F(TransitionTest, MoveLocalAnnouncesItsStartBeforeReadingAndTheDelayedFormEndsAFrameLater) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <map>
 #include <numeric>
@@ -405,6 +406,24 @@ TEST_F(AutoplayTest, FourSeatsPlayByTheRulesToo) {
         EXPECT_EQ(m.seats, 4);
     }
     TraceChecker(matches).Check(Lines(run.output));
+}
+
+// The same seed plays the same match, card for card, whatever the engine does to make frames
+// cheaper: the trace and the match lines are read by other tools. The expected text is this very
+// command's output; when the rules change on purpose, write it again with
+//   build/cardrow --headless --autoplay --matches 1 --bots normal,normal,normal,normal --seed 1 --trace
+//       --data-dir "$(mktemp -d)" > tests/app/data/FourSeatMatchSeed1.txt
+TEST_F(AutoplayTest, ASeedPlaysTheSameMatchAsBefore) {
+    CardrowRun run =
+        Autoplay({"--matches", "1", "--bots", "normal,normal,normal,normal", "--seed", "1", "--trace"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    std::ifstream file(CARDROW_SOURCE_DIR "/tests/app/data/FourSeatMatchSeed1.txt");
+    ASSERT_TRUE(file) << "the expected trace is missing";
+    std::vector<std::string> expected;
+    for (std::string line; std::getline(file, line);) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(Lines(run.output), expected);
 }
 
 TEST_F(AutoplayTest, TheMetricsDatabaseAgreesWithThePrintedMatches) {

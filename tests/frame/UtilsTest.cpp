@@ -199,9 +199,9 @@ TEST_F(UtilsSceneTest, ScaleAdaptiveLogsHeightByWidth) {
 
 TEST_F(UtilsSceneTest, AdjustImageSizeCoversTheCanvasWithYScaleKept) {
     tessel::Object& canvas = tessel::Object::CreateUI("Canvas");
-    static_cast<tessel::RectTransform&>(canvas.transform()).sizeDelta = {1920, 1080};
+    static_cast<tessel::RectTransform&>(canvas.transform()).SetSizeDelta({1920, 1080});
     tessel::Object& image = tessel::Object::CreateUI("Image", &canvas.transform());
-    static_cast<tessel::RectTransform&>(image.transform()).sizeDelta = {960, 720};
+    static_cast<tessel::RectTransform&>(image.transform()).SetSizeDelta({960, 720});
     image.transform().SetLocalScale({1, 1, 7});
 
     Utils::adjustImageSize(&image, &canvas);

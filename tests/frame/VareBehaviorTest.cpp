@@ -146,7 +146,7 @@ TEST_F(VareBehaviorTest, PrintPrefixesTheObjectNameAndJoinsValues) {
 
 TEST_F(VareBehaviorTest, SizeOfRectanglesAndOfEverythingElse) {
     Object& ui = Object::CreateUI("Panel");
-    static_cast<tessel::RectTransform&>(ui.transform()).sizeDelta = {200, 50};
+    static_cast<tessel::RectTransform&>(ui.transform()).SetSizeDelta({200, 50});
     auto& uiBehaviour = ui.AddComponent<VareBehavior>();
     EXPECT_EQ(uiBehaviour.size(), Vector3(200, 50, 0));
     EXPECT_EQ(VareBehavior::GetSize(&ui.transform()), Vector3(200, 50, 0));

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(VareObjectTest, RectangleAccessorsReadThePlacement) {
     auto& placement = static_cast<tessel::RectTransform&>(root.transform());
-    placement.sizeDelta = {200, 50};
+    placement.SetSizeDelta({200, 50});
     EXPECT_EQ(vare.rectTransform(), &placement);
     EXPECT_EQ(vare.rect(), tessel::Rect(-100, -25, 200, 50));
 

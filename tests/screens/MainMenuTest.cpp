@@ -66,7 +66,7 @@ TEST_F(MainMenuTest, TheSeatSwitchShowsAndTogglesTheStoredChoice) {
     }
     // The knob rests on the side of the choice.
     auto& knob = static_cast<tessel::RectTransform&>(Find("Knob")->transform());
-    EXPECT_GT(knob.anchoredPosition.x, 0);
+    EXPECT_GT(knob.anchoredPosition().x, 0);
 }
 
 // The menu wears the painted art: the language's logo in place of its text, and a button that shows
@@ -162,7 +162,7 @@ TEST_F(MainMenuTest, TheStrengthSwitchShowsAndCyclesTheStoredLevel) {
         RunSeconds(0.4);
         EXPECT_EQ(levels.GetCurrentStateName(), tap.state);
         EXPECT_EQ(Metrics().GetVariable("bot_level").text, tap.stored);
-        EXPECT_EQ((knob.anchoredPosition.x > 1.0f) - (knob.anchoredPosition.x < -1.0f), tap.side)
+        EXPECT_EQ((knob.anchoredPosition().x > 1.0f) - (knob.anchoredPosition().x < -1.0f), tap.side)
             << tap.stored;
     }
     // The seat switch is not touched by it.

@@ -87,9 +87,9 @@ TEST_F(LayoutHelpers, SliderFixerResetsAtOnceAndHalfASecondLaterAndAfterEachEnab
 
 TEST_F(LayoutHelpers, ImageScalerCoversTheGuiLayerElseTheFirstCanvas) {
     Object& layer = Object::CreateUI("GUI Layer");
-    Rect(layer).sizeDelta = {200, 400};
+    Rect(layer).SetSizeDelta({200, 400});
     Object& picture = Object::CreateUI("backdrop", &canvas->transform());
-    Rect(picture).sizeDelta = {100, 100};
+    Rect(picture).SetSizeDelta({100, 100});
     picture.AddComponent<Image>();
     picture.AddComponent<ImageScaler>();
     Frames(1);
@@ -97,7 +97,7 @@ TEST_F(LayoutHelpers, ImageScalerCoversTheGuiLayerElseTheFirstCanvas) {
 
     DestroyImmediate(layer);
     Object& other = Object::CreateUI("other", &canvas->transform());
-    Rect(other).sizeDelta = {100, 100};
+    Rect(other).SetSizeDelta({100, 100});
     other.AddComponent<ImageScaler>();
     Frames(1);
     EXPECT_FLOAT_EQ(other.transform().localScale().y, Rect(canvas->gameObject()).rect().height / 100.0f);

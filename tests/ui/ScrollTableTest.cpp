@@ -23,9 +23,10 @@ protected:
         Rect(tableObject).Place({0.5f, 0.5f}, {400, 300}, {0, 0});
         Object& contentObject = Object::CreateUI("Content", &tableObject.transform());
         RectTransform& c = Rect(contentObject);
-        c.anchorMin = c.anchorMax = c.pivot = {0.5f, 1.0f};
-        c.sizeDelta = {400, 0};
-        c.anchoredPosition = {0, 0};
+        c.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        c.SetPivot({0.5f, 1.0f});
+        c.SetSizeDelta({400, 0});
+        c.SetAnchoredPosition({0, 0});
         table = &tableObject.AddComponent<ScrollTable>();
         table->topIndent = 5;
         table->bottomIndent = 5;
@@ -34,7 +35,7 @@ protected:
 
     float ContentHeight() const { return Rect(*content).rect().height; }
     float RowY(int position) const {
-        return Rect(content->transform().GetChild(position).gameObject()).anchoredPosition.y;
+        return Rect(content->transform().GetChild(position).gameObject()).anchoredPosition().y;
     }
     std::vector<std::string> RowNames() const {
         std::vector<std::string> names;
@@ -68,11 +69,11 @@ TEST_F(ScrollTableTest, RowsStackBelowTheTopIndentAndTheContentFitsThem) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(RowY(i), -(i * 10.0f + 5.0f));
         RectTransform& row = Rect(table->GetRow(i));
-        EXPECT_EQ(row.anchorMin, Vector2(0.5f, 1.0f));
-        EXPECT_EQ(row.anchorMax, Vector2(0.5f, 1.0f));
-        EXPECT_EQ(row.pivot, Vector2(0.5f, 1.0f));
+        EXPECT_EQ(row.anchorMin(), Vector2(0.5f, 1.0f));
+        EXPECT_EQ(row.anchorMax(), Vector2(0.5f, 1.0f));
+        EXPECT_EQ(row.pivot(), Vector2(0.5f, 1.0f));
         EXPECT_EQ(row.rect().size(), Vector2(400, 10)) << "as wide as the table";
-        EXPECT_EQ(row.anchoredPosition.x, 0.0f);
+        EXPECT_EQ(row.anchoredPosition().x, 0.0f);
         EXPECT_NE(row.GetComponent<VareObject>(), nullptr);
         EXPECT_NE(row.GetComponent<ClickHandler>(), nullptr);
         EXPECT_EQ(row.GetComponent<Image>(), nullptr) << "no background sprite, no image";
@@ -150,14 +151,14 @@ TEST_F(ScrollTableTest, ActualizeResizesEveryRowWhenTheHeightChanged) {
 // Rows hang from the content's top centre whatever the content's own pivot is, after every
 // operation that places them.
 TEST_F(ScrollTableTest, RowsStayCentredUnderAContentPivotedAtItsTopLeft) {
-    Rect(*content).pivot = {0.0f, 1.0f};
+    Rect(*content).SetPivot({0.0f, 1.0f});
     Frames(1);
     for (int i = 0; i < 4; ++i) {
         table->AddRow();
     }
     auto expectRowsInPlace = [&](const char* after) {
         for (int i = 0; i < content->transform().childCount(); ++i) {
-            EXPECT_EQ(Rect(content->transform().GetChild(i).gameObject()).anchoredPosition,
+            EXPECT_EQ(Rect(content->transform().GetChild(i).gameObject()).anchoredPosition(),
                       Vector2(0.0f, -(i * table->rowHeight + 5.0f)))
                 << "row " << i << " after " << after;
         }
@@ -200,18 +201,19 @@ TEST_F(ScrollTableTest, RemoveAllRowsEmptiesTheContentAtOnce) {
 TEST_F(ScrollTableTest, RowContentMovesIntoItsRowKeepingItsLocalPlacement) {
     Frames(1);
     Object& label = Object::CreateUI("Label");
-    Rect(label).anchoredPosition = {12, -3};
+    Rect(label).SetAnchoredPosition({12, -3});
     Object& row = table->AddRow(label);
     EXPECT_EQ(label.transform().parent(), &row.transform());
-    EXPECT_EQ(Rect(label).anchoredPosition, Vector2(12, -3)) << "placed against the row's anchors";
+    EXPECT_EQ(Rect(label).anchoredPosition(), Vector2(12, -3)) << "placed against the row's anchors";
 }
 
 TEST_F(ScrollTableTest, ContentSetOnTheSceneObjectIsActualizedWhenCreated) {
     Object* built = nullptr;
     Prefab prefab{"Prebuilt", TransformKind::Rect, [&](Object& root) {
-                      Rect(root).sizeDelta = {300, 200};
+                      Rect(root).SetSizeDelta({300, 200});
                       Object& c = Object::CreateUI("Content", &root.transform());
-                      Rect(c).anchorMin = Rect(c).anchorMax = Rect(c).pivot = {0.5f, 1.0f};
+                      Rect(c).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+                      Rect(c).SetPivot({0.5f, 1.0f});
                       auto& t = root.AddComponent<ScrollTable>();
                       t.content = &c.AddComponent<VareObject>();
                       t.rowsNumber = 2;

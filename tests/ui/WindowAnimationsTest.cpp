@@ -32,7 +32,7 @@ protected:
     }
 
     Vector3 Scale(const Animator& a) const { return a.transform().localScale(); }
-    float Y(const Animator& a) const { return Rect(a.gameObject()).anchoredPosition.y; }
+    float Y(const Animator& a) const { return Rect(a.gameObject()).anchoredPosition().y; }
 
     CanvasGroup* group = nullptr;
 };

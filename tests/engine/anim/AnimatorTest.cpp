@@ -22,7 +22,7 @@ protected:
         window = &Object::CreateUI("Window", &canvas->transform());
         group = &window->AddComponent<CanvasGroup>();
         Object& panel = Object::CreateUI("Panel", &window->transform());
-        Rect(panel).anchoredPosition = {0, -50};
+        Rect(panel).SetAnchoredPosition({0, -50});
         title = &Object::CreateUI("Title", &panel.transform()).AddComponent<Text>();
         title->color = {1, 1, 1, 1};
         badge = &Object::CreateUI("Badge", &panel.transform());
@@ -93,7 +93,7 @@ TEST_F(AnimatorTest, SamplesEveryTrackAtTheGivenTime) {
         EXPECT_NEAR(Scale().y, c.scale, 1e-5);
         EXPECT_FLOAT_EQ(Scale().z, 1);
         EXPECT_NEAR(group->alpha, c.alpha, 1e-5);
-        EXPECT_NEAR(panelRect.anchoredPosition.y, c.panelY, 1e-3);
+        EXPECT_NEAR(panelRect.anchoredPosition().y, c.panelY, 1e-3);
         EXPECT_NEAR(title->color.a, c.titleAlpha, 1e-5);
         EXPECT_FLOAT_EQ(title->color.r, 1);
         EXPECT_EQ(badge->activeSelf(), c.badgeActive);

@@ -115,7 +115,7 @@ TEST_F(CoreTransform, DeactivatedParentHidesChildren) {
 TEST_F(CoreTransform, RectTransformRectsAndCorners) {
     Object& canvas = Object::CreateUI("canvas");
     auto& root = static_cast<RectTransform&>(canvas.transform());
-    root.sizeDelta = {1920, 1080};
+    root.SetSizeDelta({1920, 1080});
     Object& panel = Object::CreateUI("panel", &root);
     auto& rt = static_cast<RectTransform&>(panel.transform());
 
@@ -123,11 +123,11 @@ TEST_F(CoreTransform, RectTransformRectsAndCorners) {
     EXPECT_EQ(rt.rect(), (Rect{-100, -50, 200, 100}));
     ExpectNear(rt.localPosition(), {10, 20, 0});
 
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 0};
-    rt.pivot = {0, 0};
-    rt.sizeDelta = {-20, 50};
-    rt.anchoredPosition = {10, 0};
+    rt.SetAnchorMin({0, 0});
+    rt.SetAnchorMax({1, 0});
+    rt.SetPivot({0, 0});
+    rt.SetSizeDelta({-20, 50});
+    rt.SetAnchoredPosition({10, 0});
     EXPECT_EQ(rt.rect(), (Rect{0, 0, 1900, 50}));
     ExpectNear(rt.localPosition(), {-950, -540, 0});
     auto corners = rt.GetWorldCorners();
@@ -141,8 +141,164 @@ TEST_F(CoreTransform, RectTransformRectsAndCorners) {
 
     rt.Place({1, 1}, {100, 100}, {0, 0});
     rt.SetLocalPosition({0, 0, 5});
-    EXPECT_EQ(rt.anchoredPosition, (Vector2{-960, -540}));
+    EXPECT_EQ(rt.anchoredPosition(), (Vector2{-960, -540}));
     EXPECT_FLOAT_EQ(rt.localPosition().z, 5);
+}
+
+// Two canvases, a panel with a card and a card's label under the first; each object is given a
+// rotation, a scale and anchors of its own so that every input shows in the label's corners.
+struct Table {
+    Table() {
+        auto ui = [](const char* name, Transform* parent) -> RectTransform& {
+            return static_cast<RectTransform&>(Object::CreateUI(name, parent).transform());
+        };
+        canvas = &ui("canvas", nullptr);
+        canvas->SetSizeDelta({1920, 1080});
+        other = &ui("other", nullptr);
+        other->SetSizeDelta({800, 600});
+        other->SetLocalPosition({300, 200, 0});
+        other->SetLocalEulerAngles({0, 0, 30});
+        panel = &ui("panel", canvas);
+        panel->SetAnchors({0.1f, 0.2f}, {0.9f, 0.6f});
+        panel->SetPivot({0.25f, 0.75f});
+        panel->SetLocalScale({1.5f, 1.5f, 1});
+        card = &ui("card", panel);
+        card->SetAnchors({0, 0}, {0.5f, 1});
+        card->SetSizeDelta({-10, 20});
+        card->SetAnchoredPosition({30, -40});
+        card->SetLocalEulerAngles({0, 0, 15});
+        label = &ui("label", card);
+        label->Stretch();
+        label->SetSizeDelta({-8, -8});
+        plain = &Object::Create("plain", label).transform();
+        plain->SetLocalPosition({5, 6, 0});
+    }
+    RectTransform* canvas;
+    RectTransform* other;
+    RectTransform* panel;
+    RectTransform* card;
+    RectTransform* label;
+    Transform* plain;
+};
+
+// A transform and the chain above it copied to objects whose placement was never read.
+Transform& FreshCopy(const Transform& t) {
+    Transform* parent = t.parent() != nullptr ? &FreshCopy(*t.parent()) : nullptr;
+    const RectTransform* rect = t.AsRectTransform();
+    Object& copy = rect != nullptr ? Object::CreateUI("copy", parent) : Object::Create("copy", parent);
+    Transform& out = copy.transform();
+    out.SetLocalEulerAngles(t.localEulerAngles());
+    out.SetLocalScale(t.localScale());
+    if (rect == nullptr) {
+        out.SetLocalPosition(t.localPosition());
+        return out;
+    }
+    auto& r = *out.AsRectTransform();
+    r.SetAnchors(rect->anchorMin(), rect->anchorMax());
+    r.SetPivot(rect->pivot());
+    r.SetSizeDelta(rect->sizeDelta());
+    r.SetLocalPosition({0, 0, t.localPosition().z});
+    r.SetAnchoredPosition(rect->anchoredPosition());
+    return out;
+}
+
+// A placement read before a change reads after it what a copy never read shows: a change of a
+// transform, of one above it, or of its parent is never hidden by what was kept.
+TEST_F(CoreTransform, PlacementKeptBetweenReadsFollowsEveryChange) {
+    struct Case {
+        const char* what;
+        void (*change)(Table&);
+    };
+    const Case cases[] = {
+        {"parent moved",
+         [](Table& t) {
+             t.panel->SetLocalPosition({70, -20, 3});
+         }},
+        {"grandparent rotated",
+         [](Table& t) {
+             t.panel->SetLocalEulerAngles({0, 0, 40});
+         }},
+        {"parent rotated by quaternion",
+         [](Table& t) {
+             t.card->SetLocalRotation(Quaternion::Euler({0, 0, 80}));
+         }},
+        {"grandparent scaled",
+         [](Table& t) {
+             t.panel->SetLocalScale({0.5f, 2, 1});
+         }},
+        {"root resized",
+         [](Table& t) {
+             t.canvas->SetSizeDelta({1280, 720});
+         }},
+        {"root moved in the world",
+         [](Table& t) {
+             t.canvas->SetPosition({11, 12, 0});
+         }},
+        {"grandparent's anchors",
+         [](Table& t) {
+             t.panel->SetAnchors({0, 0}, {1, 1});
+         }},
+        {"grandparent's pivot",
+         [](Table& t) {
+             t.panel->SetPivot({1, 0});
+         }},
+        {"parent's size",
+         [](Table& t) {
+             t.card->SetSizeDelta({100, 50});
+         }},
+        {"parent's size along one axis",
+         [](Table& t) { t.card->SetSizeWithCurrentAnchors(Axis::Vertical, 77); }},
+        {"parent's anchored position",
+         [](Table& t) {
+             t.card->SetAnchoredPosition({-5, 5});
+         }},
+        {"parent placed",
+         [](Table& t) {
+             t.card->Place({1, 1}, {60, 90}, {-30, -45});
+         }},
+        {"parent stretched", [](Table& t) { t.card->Stretch(); }},
+        {"own anchors",
+         [](Table& t) {
+             t.label->SetAnchorMin({0.5f, 0.5f});
+         }},
+        {"own local position",
+         [](Table& t) {
+             t.label->SetLocalPosition({1, 2, 3});
+         }},
+        {"parent moved to another root, local kept",
+         [](Table& t) { t.card->SetParent(t.other, ParentPlacement::KeepLocal); }},
+        {"parent moved to another root, world kept", [](Table& t) { t.card->SetParent(t.other); }},
+        {"parent moved to the scene's root",
+         [](Table& t) { t.card->SetParent(nullptr, ParentPlacement::KeepLocal); }},
+        {"moved under a sibling of its parent",
+         [](Table& t) { t.label->SetParent(t.panel, ParentPlacement::KeepLocal); }},
+        {"parent moved under a parent never read",
+         [](Table& t) {
+             auto& fresh = static_cast<RectTransform&>(Object::CreateUI("fresh", t.other).transform());
+             fresh.Place({0, 1}, {300, 300}, {40, 40});
+             t.card->SetParent(&fresh, ParentPlacement::KeepLocal);
+         }},
+    };
+    auto corners = [](const Transform& plain) {
+        auto c = plain.parent()->AsRectTransform()->GetWorldCorners();
+        return std::array<Vector3, 5>{c[0], c[1], c[2], c[3], plain.position()};
+    };
+    for (const Case& c : cases) {
+        Table read;
+        const auto before = corners(*read.plain);
+        c.change(read);
+        const Transform& fresh = FreshCopy(*read.plain);
+        const auto expected = corners(fresh);
+        const auto after = corners(*read.plain);
+        bool moved = false;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE(std::string(c.what) + ", corner " + std::to_string(i));
+            ExpectNear(after[i], expected[i]);
+            moved = moved || (after[i] - before[i]).magnitude() > 1e-2f;
+        }
+        EXPECT_TRUE(moved) << c.what << ": the change must show in the label, or the case shows nothing";
+        EXPECT_EQ(read.label->rect(), fresh.parent()->AsRectTransform()->rect()) << c.what;
+    }
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(CanvasRendererTest, SlicedImageKeepsItsBorderAndStretchesTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rect(image.gameObject()).sizeDelta = c.size;
+        Rect(image.gameObject()).SetSizeDelta(c.size);
         image.pixelsPerUnitMultiplier = c.multiplier;
         Draw();
         const auto quads = Quads();
@@ -223,7 +223,7 @@ TEST_F(CanvasRendererTest, SlicedImageKeepsItsBorderAndStretchesTheRest) {
     }
 
     // The parts' sources tile the sprite: margins from its edges, the middle between.
-    Rect(image.gameObject()).sizeDelta = {400, 200};
+    Rect(image.gameObject()).SetSizeDelta({400, 200});
     image.pixelsPerUnitMultiplier = 1;
     Draw();
     const auto quads = Quads();

@@ -58,8 +58,8 @@ TEST_F(CanvasTest, ScalesTheReferenceLayoutToTheWindow) {
 TEST_F(CanvasTest, PlacementFollowsAResizedScreenWithinAFrame) {
     Canvas& canvas = MakeCanvas();
     Image& image = MakeImage(canvas.transform(), "Corner", {0, 0}, {100, 100});
-    image.rectTransform().anchorMin = image.rectTransform().anchorMax = {1, 1};
-    image.rectTransform().pivot = {1, 1};
+    image.rectTransform().SetAnchors({1, 1}, {1, 1});
+    image.rectTransform().SetPivot({1, 1});
     Screen::SetSize(960, 540);
     engine->Step();
     auto corners = image.rectTransform().GetWorldCorners();
@@ -136,7 +136,7 @@ TEST_F(CanvasTest, ANestedCanvasUsesItsRootsScaleAndLeavesItsRectangleAlone) {
     EXPECT_EQ(&nested.rootCanvas(), &root);
     EXPECT_FLOAT_EQ(nested.scaleFactor(), 0.5f);
     EXPECT_EQ(nested.rectTransform().size(), Vector2(300, 200));
-    EXPECT_EQ(nested.rectTransform().anchoredPosition, Vector2(10, 20));
+    EXPECT_EQ(nested.rectTransform().anchoredPosition(), Vector2(10, 20));
 }
 
 }  // namespace

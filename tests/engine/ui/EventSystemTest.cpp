@@ -54,7 +54,7 @@ TEST_F(EventSystemTest, TheTopmostRaycastTargetWins) {
     At("Background", {960, 540}, {1920, 1080});
     Image& a = At("A", {660, 540}, {200, 200});
     At("B", {760, 540}, {200, 200});
-    At("AChild", {0, 0}, {50, 50}, &a.transform()).rectTransform().anchoredPosition = {-15, 0};
+    At("AChild", {0, 0}, {50, 50}, &a.transform()).rectTransform().SetAnchoredPosition({-15, 0});
 
     Image& under = At("Under", {1260, 540}, {200, 200});
     Image& ghost = At("Ghost", {1260, 540}, {200, 200});
@@ -138,7 +138,7 @@ TEST_F(EventSystemTest, WhatIsHitIsWhatTheNullRendererDrewOnTop) {
     add(At("LeftHalf", {480, 540}, {960, 1080}));
     Image& a = add(At("A", {400, 600}, {300, 300}));
     add(At("B", {550, 500}, {300, 300}));
-    add(At("AChild", {0, 0}, {120, 120}, &a.transform())).rectTransform().anchoredPosition = {-100, 100};
+    add(At("AChild", {0, 0}, {120, 120}, &a.transform())).rectTransform().SetAnchoredPosition({-100, 100});
     Image& ghost = add(At("Ghost", {300, 300}, {250, 250}));
     ghost.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
     add(At("Turned", {800, 250}, {250, 150})).transform().SetLocalEulerAngles({0, 0, 30});

@@ -20,7 +20,7 @@ protected:
     RectTransform& AddChild(Vector2 size) {
         Object& o =
             Object::CreateUI("Child" + std::to_string(group->transform().childCount()), &group->transform());
-        Rect(o).sizeDelta = size;
+        Rect(o).SetSizeDelta(size);
         return Rect(o);
     }
 
@@ -161,7 +161,7 @@ TEST_F(HorizontalLayoutGroupTest, PlacesARowThatFitsOrOverlapsEvenly) {
 
 TEST_F(HorizontalLayoutGroupTest, ChildAlignmentPlacesChildrenVerticallyByTheirPivots) {
     RectTransform& child = AddChild({100, 80});
-    child.pivot = {0, 1};
+    child.SetPivot({0, 1});
     group->padding = {0, 0, 15, 5};
     const std::pair<TextAnchor, float> cases[] = {
         {TextAnchor::UpperCenter, 100 - 15},
@@ -232,9 +232,9 @@ TEST_F(HorizontalLayoutGroupTest, LaysOutAgainWhenChildrenOrItsSizeChange) {
 
     // A child moved by hand stays put while nothing else changes.
     Canvas::ForceUpdateCanvases();
-    third.anchoredPosition = {400, 0};
+    third.SetAnchoredPosition({400, 0});
     engine->Step();
-    EXPECT_NEAR(third.anchoredPosition.x, 400, 1e-3);
+    EXPECT_NEAR(third.anchoredPosition().x, 400, 1e-3);
 
     // Reordering lays the row out again.
     third.SetAsFirstSibling();
@@ -255,7 +255,7 @@ TEST_F(HorizontalLayoutGroupTest, LaysOutAgainWhenChildrenOrItsSizeChange) {
     }
     Canvas::ForceUpdateCanvases();
     ExpectCentres({-200, -120, -40, 40, 120, 200});
-    Rect(group->gameObject()).sizeDelta = {400, 200};
+    Rect(group->gameObject()).SetSizeDelta({400, 200});
     Canvas::ForceUpdateCanvases();
     ExpectCentres({-150, -90, -30, 30, 90, 150});
 }

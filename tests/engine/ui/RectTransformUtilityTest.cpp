@@ -24,7 +24,7 @@ TEST_F(RectTransformUtilityTest, ScreenPointsMapIntoTurnedScaledRectanglesAndBac
         SCOPED_TRACE(canvas->name());
         Image& image = MakeImage(canvas->transform(), "Card", {200, -100}, {250, 400});
         RectTransform& rt = image.rectTransform();
-        rt.pivot = {0.2f, 0.7f};
+        rt.SetPivot({0.2f, 0.7f});
         rt.SetLocalEulerAngles({0, 0, 160});
         rt.SetLocalScale({0.61f, 0.61f, 1});
         Camera* eventCamera = canvas->eventCamera();

@@ -21,8 +21,8 @@ protected:
 
     RectTransform& AddChild(Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
         Object& o = Object::CreateUI("Child", &group->transform());
-        Rect(o).sizeDelta = size;
-        Rect(o).pivot = pivot;
+        Rect(o).SetSizeDelta(size);
+        Rect(o).SetPivot(pivot);
         return Rect(o);
     }
     // The child's rectangle in the column's space: left, bottom, right, top.
