@@ -23,21 +23,15 @@ public:
     // One pixel of the buffer; clear outside it.
     Color GetPixel(int x, int y) const;
 
+    // On (the default), plain fills, texel-for-texel copies and fully opaque or transparent texels
+    // take shortcuts; off, every pixel is filtered and blended the general way. The pictures agree
+    // to rounding; tests hold the shortcuts to the general way.
+    void SetFastPaths(bool on) { fastPaths_ = on; }
+
 private:
-    struct Texel {
-        float r, g, b, a;
-    };
-    struct Region {
-        int x0, y0, x1, y1;
-    };
-
-    void FillTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture2D* texture,
-                      const Region& region);
-    Texel Sample(const Texture2D& texture, const Region& region, Vector2 uv) const;
-    void Blend(int x, int y, Texel src);
-
     Size size_;
     std::vector<uint8_t> pixels_;
+    bool fastPaths_ = true;
 };
 
 }  // namespace tessel
