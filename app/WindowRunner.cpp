@@ -12,6 +12,7 @@
 #include "engine/platform/SettingsFile.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextureFile.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Screen.h"
 
 using namespace tessel;
@@ -84,6 +85,8 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine,
     if (int rate = runner->window_.displayRefreshRate(); rate > 0) {
         Application::SetRefreshRate(rate);
     }
+    // Every frame is drawn: a scene's art is decoded while it loads, not in its first frame.
+    Resources::SetDecodeAhead(true);
     return runner;
 }
 

@@ -326,7 +326,7 @@ std::shared_ptr<const Texture2D> CanvasRenderer::RecolouredTexture(const std::sh
     out->width = x1 - x0;
     out->height = y1 - y0;
     out->pixels.resize(static_cast<std::size_t>(out->width) * out->height * 4);
-    if (texture->pixels.size() >= static_cast<std::size_t>(texture->width) * texture->height * 4) {
+    if (texture->Pixels().size() >= static_cast<std::size_t>(texture->width) * texture->height * 4) {
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 const uint8_t* in = &texture->pixels[(static_cast<std::size_t>(y) * texture->width + x) * 4];

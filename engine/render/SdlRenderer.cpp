@@ -237,8 +237,7 @@ const SdlRenderer::Upload* SdlRenderer::Uploaded(const std::shared_ptr<const Tex
         SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
     }
-    if (texture->width <= 0 || texture->height <= 0 ||
-        texture->pixels.size() < static_cast<std::size_t>(texture->width) * texture->height * 4) {
+    if (texture->width <= 0 || texture->height <= 0 || !texture->Decode()) {
         return nullptr;
     }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -247,6 +246,8 @@ const SdlRenderer::Upload* SdlRenderer::Uploaded(const std::shared_ptr<const Tex
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, texture->pixels.data(), texture->width * 4);
+    // The GPU's copy is the one drawn from; ours would only sit there.
+    texture->ReleaseUploaded();
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     Upload& upload = textures_[texture.get()];

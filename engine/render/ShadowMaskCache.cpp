@@ -47,7 +47,7 @@ void BoxPass(std::vector<float>& grid, int width, int height, int radius, bool a
 ShadowMaskCache::Mask ShadowMaskCache::Get(const std::shared_ptr<const Texture2D>& texture,
                                            const Rect& region, int radius) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->pixels.size() < static_cast<std::size_t>(texture->width) * texture->height * 4) {
+        texture->Pixels().size() < static_cast<std::size_t>(texture->width) * texture->height * 4) {
         return {};
     }
     int x0 = std::clamp(static_cast<int>(std::floor(region.x)), 0, texture->width);

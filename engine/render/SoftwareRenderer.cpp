@@ -454,8 +454,7 @@ Color SoftwareRenderer::GetPixel(int x, int y) const {
 void SoftwareRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& texture,
                                     std::span<const Vertex> vertices, std::span<const int> indices) {
     const Texture2D* tex = texture.get();
-    if (tex != nullptr && (tex->width <= 0 || tex->height <= 0 ||
-                           tex->pixels.size() < static_cast<std::size_t>(tex->width) * tex->height * 4)) {
+    if (tex != nullptr && (tex->width <= 0 || tex->height <= 0 || !tex->Decode())) {
         return;
     }
     // Sampling stays inside the texels the vertices span, so a sprite never bleeds its neighbours

@@ -35,7 +35,7 @@ std::shared_ptr<SpriteSheet> SpriteSheetFile::Load(const std::string& atlasPath,
     }
     const std::filesystem::path imagePath =
         std::filesystem::path(atlasPath).parent_path() / atlas["image"].get<std::string>();
-    auto texture = TextureFile::Load(imagePath.string(), error);
+    auto texture = TextureFile::Open(imagePath.string(), error);
     if (!texture) {
         return nullptr;
     }
@@ -122,7 +122,7 @@ bool SpriteSheetFile::Save(const SpriteSheet& sheet, const std::string& atlasPat
 }
 
 std::shared_ptr<Sprite> SpriteSheetFile::LoadSprite(const std::string& imagePath, std::string* error) {
-    auto texture = TextureFile::Load(imagePath, error);
+    auto texture = TextureFile::Open(imagePath, error);
     if (!texture) {
         return nullptr;
     }

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/render/SurfaceTexture.h"
 
 namespace tessel {
@@ -19,34 +22,81 @@ void SetError(std::string* error, const std::string& text) {
     }
 }
 
-// A PNG decoded straight into the texture's pixels, so a large sheet is held once while it loads
-// rather than twice (SDL2_image's surface and the copy); null when the file is no PNG libpng reads.
-std::shared_ptr<Texture2D> LoadPng(const std::string& path) {
+// The PNG's pixels decoded straight into one buffer, so a large sheet is held once while it loads
+// rather than twice (SDL2_image's surface and the copy); empty with error set when libpng cannot,
+// or when the image is not width x height.
+std::vector<uint8_t> DecodePng(const std::string& path, int width, int height, std::string* error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        png_image_free(&image);
-        return nullptr;
+    std::vector<uint8_t> pixels;
+    if (png_image_begin_read_from_file(&image, path.c_str()) != 0) {
+        if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height) {
+            png_image_free(&image);
+            SetError(error, "cannot read image " + path + ": it is no longer " + std::to_string(width) + "x" +
+                                std::to_string(height));
+            return pixels;
+        }
+        // 8 bits a channel, straight alpha, as SDL2_image gives them.
+        image.format = PNG_FORMAT_RGBA;
+        pixels.resize(PNG_IMAGE_SIZE(image));
+        if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0) {
+            return pixels;
+        }
+        pixels = {};
     }
-    // 8 bits a channel, straight alpha, as SDL2_image gives them.
-    image.format = PNG_FORMAT_RGBA;
-    auto texture = std::make_shared<Texture2D>();
-    texture->name = std::filesystem::path(path).stem().string();
-    texture->width = static_cast<int>(image.width);
-    texture->height = static_cast<int>(image.height);
-    texture->pixels.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, texture->pixels.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    return texture;
+    SetError(error, "cannot read image " + path + ": " + image.message);
+    png_image_free(&image);
+    return pixels;
+}
+
+// The PNG's size, read from its header; false when the file is no PNG libpng reads.
+bool PngSize(const std::string& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const bool ok = png_image_begin_read_from_file(&image, path.c_str()) != 0;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return ok && width > 0 && height > 0;
 }
 
 }  // namespace
 
+std::shared_ptr<Texture2D> TextureFile::Open(const std::string& path, std::string* error) {
+    int width = 0;
+    int height = 0;
+    if (!PngSize(path, width, height)) {
+        return Load(path, error);
+    }
+    auto texture = std::make_shared<Texture2D>();
+    texture->name = std::filesystem::path(path).stem().string();
+    texture->width = width;
+    texture->height = height;
+    texture->source = [path, width, height] {
+        std::string problem;
+        auto pixels = DecodePng(path, width, height, &problem);
+        if (pixels.empty()) {
+            Debug::LogError(problem);
+        }
+        return pixels;
+    };
+    return texture;
+}
+
 std::shared_ptr<Texture2D> TextureFile::Load(const std::string& path, std::string* error) {
-    if (auto png = LoadPng(path)) {
-        return png;
+    int width = 0;
+    int height = 0;
+    if (PngSize(path, width, height)) {
+        auto pixels = DecodePng(path, width, height, error);
+        if (pixels.empty()) {
+            return nullptr;
+        }
+        auto texture = std::make_shared<Texture2D>();
+        texture->name = std::filesystem::path(path).stem().string();
+        texture->width = width;
+        texture->height = height;
+        texture->pixels = std::move(pixels);
+        return texture;
     }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (loaded == nullptr) {
@@ -61,8 +111,7 @@ std::shared_ptr<Texture2D> TextureFile::Load(const std::string& path, std::strin
 }
 
 bool TextureFile::SavePng(const Texture2D& texture, const std::string& path, std::string* error) {
-    if (texture.width <= 0 || texture.height <= 0 ||
-        texture.pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4) {
+    if (texture.width <= 0 || texture.height <= 0 || !texture.Decode()) {
         SetError(error, "cannot write " + path + ": the image is empty");
         return false;
     }

@@ -13,6 +13,7 @@ struct Registry {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Asset>> assets;
     std::map<std::string, std::function<std::shared_ptr<Asset>()>> loaders;
+    bool decodeAhead = false;
 };
 
 Registry& TheRegistry() {
@@ -119,6 +120,36 @@ std::vector<std::shared_ptr<Asset>> Resources::AssetsBelow(const std::string& pa
     return out;
 }
 
+void Resources::SetDecodeAhead(bool on) {
+    auto& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    r.decodeAhead = on;
+}
+
+void Resources::DecodeAhead(const std::vector<std::string>& paths) {
+    {
+        auto& r = TheRegistry();
+        std::lock_guard lock(r.mutex);
+        if (!r.decodeAhead) {
+            return;
+        }
+    }
+    for (const auto& path : paths) {
+        const auto asset = LoadAsset(path);
+        if (const auto sprite = std::dynamic_pointer_cast<Sprite>(asset); sprite && sprite->texture) {
+            sprite->texture->DecodeAhead();
+        }
+        if (const auto sheet = std::dynamic_pointer_cast<SpriteSheet>(asset)) {
+            // Sprites of one sheet share its texture; asking again is a no-op.
+            for (const auto& s : sheet->sprites) {
+                if (s->texture) {
+                    s->texture->DecodeAhead();
+                }
+            }
+        }
+    }
+}
+
 void Resources::UnloadUnusedAssets() {}
 
 void Resources::Clear() {
@@ -126,6 +157,7 @@ void Resources::Clear() {
     std::lock_guard lock(r.mutex);
     r.assets.clear();
     r.loaders.clear();
+    r.decodeAhead = false;
 }
 
 }  // namespace tessel

@@ -52,11 +52,20 @@ public:
         return out;
     }
 
+    // Whether DecodeAhead decodes at all: off until something that draws asks for it (a window); a
+    // run that draws nothing never needs the pixels.
+    static void SetDecodeAhead(bool on);
+    // Loads the assets at paths and starts decoding the pixels of their textures (a sprite's, a
+    // sheet's) on worker threads, for art about to be drawn; they are taken on the main thread at
+    // their first use.
+    static void DecodeAhead(const std::vector<std::string>& paths);
+
     // Runs the loaders directly below path first.
     static std::vector<std::shared_ptr<Asset>> AssetsBelow(const std::string& path);
     // Drops nothing that is registered: registered assets are the application's; kept for parity
     // with callers that ask for unused assets to be released after a scene change.
     static void UnloadUnusedAssets();
+    // Forgets every asset and loader, and decodes ahead no more.
     static void Clear();
 };
 

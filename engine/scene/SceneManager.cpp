@@ -10,6 +10,7 @@
 #include "engine/core/FrameActivity.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Resources.h"
 
 namespace tessel {
 
@@ -28,6 +29,7 @@ struct PendingOp {
 
 struct SceneState {
     std::map<std::string, SceneBuilder> builders;
+    std::map<std::string, std::vector<std::string>> art;
     std::vector<std::unique_ptr<Scene>> scenes;  // loaded, in load order
     std::unique_ptr<Scene> persistent;
     Scene* active = nullptr;
@@ -159,8 +161,10 @@ void SceneManager::Complete(AsyncOperation& op, bool failed) {
     op.completed.Invoke(op);
 }
 
-void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) {
+void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder,
+                                 std::vector<std::string> art) {
     State().builders[name] = std::move(builder);
+    State().art[name] = std::move(art);
 }
 
 bool SceneManager::IsRegistered(const std::string& name) {
@@ -186,6 +190,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     }
     auto op = std::make_shared<AsyncOperation>();
     State().pending.push_back({PendingOp::Kind::Load, name, mode, op, false});
+    // Decoded on workers over the frames the load takes, instead of in the scene's first frame.
+    Resources::DecodeAhead(State().art[name]);
     return op;
 }
 
@@ -401,6 +407,7 @@ void SceneManager::UnloadEverything() {
 
 void SceneManager::ForgetRegistrations() {
     State().builders.clear();
+    State().art.clear();
 }
 
 void DontDestroyOnLoad(Object& object) {

@@ -26,7 +26,10 @@ using SceneBuilder = std::function<void(Scene&)>;
 // with the scene's name, its load operation completes as failed, and the frame goes on.
 class SceneManager {
 public:
-    static void RegisterScene(const std::string& name, SceneBuilder builder);
+    // art: the Resources paths of the pictures the scene draws, decoded ahead while it loads in the
+    // background (Resources::DecodeAhead).
+    static void RegisterScene(const std::string& name, SceneBuilder builder,
+                              std::vector<std::string> art = {});
     static bool IsRegistered(const std::string& name);
 
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);

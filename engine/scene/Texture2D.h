@@ -1,20 +1,52 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
 #include <vector>
 
 #include "engine/scene/Asset.h"
 
 namespace tessel {
 
-// RGBA pixels, 8 bits a channel, rows from the top.
+// RGBA pixels, 8 bits a channel, rows from the top. A texture opened from a file knows its size at
+// once and decodes its pixels on first use, so a run that draws nothing never holds them. The
+// pixels are for the main thread; only the decoding may run elsewhere (DecodeAhead).
 class Texture2D : public Asset {
 public:
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;  // width * height * 4
+    // width * height * 4 once decoded; empty while a texture with a source has not been read yet.
+    // Read it through Pixels() unless the texture was made in memory.
+    mutable std::vector<uint8_t> pixels;
+    // Decodes the pixels again from where they came from (width * height * 4, or empty when it
+    // cannot, having logged why); unset for textures made in memory, whose pixels are all there is.
+    // It may run on a worker thread, so it shares nothing with the texture.
+    std::function<std::vector<uint8_t>()> source;
     // A backend's cached copy (GPU texture), owned by that backend.
     mutable void* backendHandle = nullptr;
+
+    // The pixels, decoded now when they are not held (waiting for a decoding started ahead); empty
+    // when the source fails (then it is not asked again). Marks the texture as read on the CPU, which keeps
+    // its pixels (ReleaseUploaded).
+    const std::vector<uint8_t>& Pixels() const;
+    // True when the pixels are there for width * height, decoding them first when needed.
+    bool Decode() const;
+    // Starts decoding the pixels on a worker thread, for a texture about to be drawn; nothing when
+    // they are held, already on their way, or the texture has no source.
+    void DecodeAhead() const;
+    // True while the pixels are held (decoded or made in memory).
+    bool HoldsPixels() const { return !pixels.empty(); }
+    // For a backend that has copied the pixels (to the GPU): drops them when the source can decode
+    // them again and nothing has read them on the CPU. True when dropped.
+    bool ReleaseUploaded() const;
+
+private:
+    // Shared by copies of the texture; the first to decode takes it.
+    mutable std::shared_ptr<std::future<std::vector<uint8_t>>> ahead_;
+    mutable bool readOnCpu_ = false;
+    mutable bool failed_ = false;  // the source gave no pixels of the size: not asked again
 };
 
 }  // namespace tessel

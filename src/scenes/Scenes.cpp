@@ -21,7 +21,8 @@ void RegisterScenes() {
     tessel::SceneManager::RegisterScene("Globals", BuildGlobalsScene);
     tessel::SceneManager::RegisterScene("LoadingScene", BuildLoadingScene);
     tessel::SceneManager::RegisterScene("Menu", BuildMenuScene);
-    tessel::SceneManager::RegisterScene("Game", BuildGameScene);
+    tessel::SceneManager::RegisterScene("Game", BuildGameScene,
+                                        {"Cards/1", "Cards/Cover", "Table/Art", "Table/Felt"});
     tessel::SceneManager::RegisterScene("Profile", BuildProfileScene);
     tessel::SceneManager::RegisterScene("Reset", BuildResetScene);
 }

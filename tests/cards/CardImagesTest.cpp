@@ -39,7 +39,7 @@ protected:
         const Texture2D& t = *sprite.texture;
         const int tx = static_cast<int>(sprite.rect.x) + x;
         const int ty = static_cast<int>(sprite.rect.y) + y;
-        return t.pixels[(static_cast<std::size_t>(ty) * t.width + tx) * 4 + 3];
+        return t.Pixels()[(static_cast<std::size_t>(ty) * t.width + tx) * 4 + 3];
     }
 
     std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
@@ -48,6 +48,8 @@ protected:
 TEST_F(CardImagesTest, SheetHoldsEveryFaceByNameAtCardSize) {
     auto sheet = Resources::Load<SpriteSheet>("Cards/1");
     ASSERT_NE(sheet, nullptr) << (log->Messages().empty() ? "" : log->Messages().back());
+    // A run that draws nothing (a headless match) needs the faces' rectangles, never their pixels.
+    EXPECT_FALSE(sheet->sprites.front()->texture->HoldsPixels());
     const std::vector<std::string> cardNames = {"6", "7", "8", "9", "10", "j", "q", "k", "a"};
     std::set<std::string> expected;
     for (int suit = 1; suit <= 4; ++suit) {
@@ -76,9 +78,10 @@ TEST_F(CardImagesTest, FacesDifferFromEachOther) {
         std::vector<uint8_t> picture;
         const Texture2D& t = *sprite->texture;
         for (int y = 0; y < static_cast<int>(sprite->rect.height); ++y) {
-            const auto row = t.pixels.begin() + ((static_cast<std::ptrdiff_t>(sprite->rect.y) + y) * t.width +
-                                                 static_cast<std::ptrdiff_t>(sprite->rect.x)) *
-                                                    4;
+            const auto row =
+                t.Pixels().begin() + ((static_cast<std::ptrdiff_t>(sprite->rect.y) + y) * t.width +
+                                      static_cast<std::ptrdiff_t>(sprite->rect.x)) *
+                                         4;
             picture.insert(picture.end(), row, row + static_cast<std::ptrdiff_t>(sprite->rect.width) * 4);
         }
         pictures.insert(std::move(picture));

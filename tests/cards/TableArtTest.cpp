@@ -35,7 +35,7 @@ protected:
         const Texture2D& t = *sprite.texture;
         const int tx = static_cast<int>(sprite.rect.x) + x;
         const int ty = static_cast<int>(sprite.rect.y) + y;
-        return &t.pixels[(static_cast<std::size_t>(ty) * t.width + tx) * 4];
+        return &t.Pixels()[(static_cast<std::size_t>(ty) * t.width + tx) * 4];
     }
 
     std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();

@@ -55,7 +55,7 @@ TEST_F(SpriteSheetFileTest, SavedSheetLoadsBackWithItsNamesRectanglesAndPixels) 
         ASSERT_NE(sprite, nullptr) << original->name;
         EXPECT_EQ(sprite->rect, original->rect);
         EXPECT_EQ(sprite->border, original->border);
-        EXPECT_EQ(sprite->texture->pixels, original->texture->pixels);
+        EXPECT_EQ(sprite->texture->Pixels(), original->texture->pixels);
     }
     EXPECT_EQ(loaded->sprites[0]->texture, loaded->sprites[1]->texture) << "one texture for the sheet";
 }

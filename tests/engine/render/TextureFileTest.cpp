@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/render/TextureFile.h"
 #include "support/TempFolder.h"
 
@@ -104,6 +105,74 @@ TEST_F(TextureFileTest, ErrorsSayWhatWentWrong) {
 
     EXPECT_EQ(TextureFile::Load((folder / "nothing.png").string(), &error), nullptr);
     EXPECT_NE(error.find("nothing.png"), std::string::npos) << error;
+}
+
+// A PNG opened knows its size from the header alone and decodes on first use; a GPU's copy may
+// replace the pixels unless something read them on the CPU, and they decode again when asked.
+TEST_F(TextureFileTest, OpenedPngDecodesOnFirstUseAndAgainAfterRelease) {
+    Texture2D t;
+    t.width = 4;
+    t.height = 2;
+    for (int i = 0; i < t.width * t.height; ++i) {
+        t.pixels.insert(t.pixels.end(), {static_cast<uint8_t>(i * 30), 5, 6, static_cast<uint8_t>(255 - i)});
+    }
+    const std::string path = (folder / "lazy.png").string();
+    ASSERT_TRUE(TextureFile::SavePng(t, path));
+
+    auto opened = TextureFile::Open(path);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->name, "lazy");
+    EXPECT_EQ(opened->width, 4);
+    EXPECT_EQ(opened->height, 2);
+    EXPECT_FALSE(opened->HoldsPixels());
+    ASSERT_TRUE(opened->Decode());
+    EXPECT_EQ(opened->pixels, t.pixels);
+    EXPECT_TRUE(opened->ReleaseUploaded());
+    EXPECT_FALSE(opened->HoldsPixels());
+    EXPECT_EQ(opened->Pixels(), t.pixels);
+    EXPECT_FALSE(opened->ReleaseUploaded()) << "read on the CPU, so kept";
+    EXPECT_FALSE(t.ReleaseUploaded()) << "made in memory: nothing to decode it again from";
+
+    auto ahead = TextureFile::Open(path);
+    ahead->DecodeAhead();
+    EXPECT_EQ(ahead->Pixels(), t.pixels);
+}
+
+// A file that changes between its opening and its first use gives no pixels, says so once, and the
+// texture draws as nothing rather than as a picture of the wrong size.
+TEST_F(TextureFileTest, FileChangedAfterOpeningDecodesToNothingAndIsLogged) {
+    Texture2D small;
+    small.width = 2;
+    small.height = 2;
+    small.pixels.assign(16, 200);
+    Texture2D wide = small;
+    wide.width = 4;
+    wide.height = 1;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"removed", [](const std::string& p) { std::filesystem::remove(p); }},
+        {"another size", [&](const std::string& p) { ASSERT_TRUE(TextureFile::SavePng(wide, p)); }},
+        {"cut short", [](const std::string& p) { std::filesystem::resize_file(p, 40); }},
+    };
+    auto log = std::make_shared<CaptureSink>();
+    Debug::AddSink(log);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->Clear();
+        const std::string path = (folder / "changed.png").string();
+        ASSERT_TRUE(TextureFile::SavePng(small, path));
+        auto opened = TextureFile::Open(path);
+        ASSERT_NE(opened, nullptr);
+        c.change(path);
+        EXPECT_TRUE(opened->Pixels().empty());
+        EXPECT_FALSE(opened->Decode());
+        EXPECT_EQ(log->Messages().size(), 1u);
+        EXPECT_TRUE(log->Contains("changed.png"));
+    }
+    Debug::RemoveSink(log);
 }
 
 }  // namespace

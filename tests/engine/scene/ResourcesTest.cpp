@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/scene/Resources.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteSheet.h"
 
 using namespace tessel;
 
@@ -88,6 +91,38 @@ TEST_F(ResourcesTest, LoaderMayLoadOtherAssets) {
     });
     EXPECT_NE(Resources::Load<Sprite>("Derived"), nullptr);
     EXPECT_EQ(runs, 1);
+}
+
+// Art decoded ahead runs its source once, on another thread, and only when something draws.
+TEST_F(ResourcesTest, DecodeAheadDecodesOnAWorkerOnlyWhenAskedTo) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "decoding ahead" : "drawing nothing");
+        Resources::Clear();
+        Resources::SetDecodeAhead(on);
+        auto runs = std::make_shared<std::atomic<int>>(0);
+        auto worker = std::make_shared<std::atomic<bool>>(false);
+        const auto main = std::this_thread::get_id();
+        auto texture = std::make_shared<Texture2D>();
+        texture->width = 1;
+        texture->height = 1;
+        texture->source = [runs, worker, main] {
+            ++*runs;
+            *worker = std::this_thread::get_id() != main;
+            return std::vector<uint8_t>{1, 2, 3, 4};
+        };
+        auto sheet = std::make_shared<SpriteSheet>();
+        for (int i = 0; i < 2; ++i) {
+            sheet->sprites.push_back(std::make_shared<Sprite>());
+            sheet->sprites.back()->texture = texture;
+        }
+        Resources::RegisterLoader("Cards/1", [sheet] { return sheet; });
+
+        Resources::DecodeAhead({"Cards/1", "Nowhere"});
+        EXPECT_EQ(Resources::IsLoaded("Cards/1"), on);
+        EXPECT_EQ(texture->Pixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
+        EXPECT_EQ(*runs, 1) << "the sheet's two sprites share one decoding";
+        EXPECT_EQ(*worker, on);
+    }
 }
 
 }  // namespace

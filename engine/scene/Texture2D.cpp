@@ -1,0 +1,55 @@
+#include "engine/scene/Texture2D.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tessel {
+
+bool Texture2D::Decode() const {
+    const std::size_t size = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4;
+    if (pixels.size() >= size && size > 0) {
+        return true;
+    }
+    if (!source || failed_) {
+        return false;
+    }
+    std::vector<uint8_t> decoded;
+    if (ahead_ && ahead_->valid()) {
+        decoded = ahead_->get();
+        ahead_.reset();
+    } else {
+        decoded = source();
+    }
+    // A file changed since it was opened does not fit the size the sprites were cut for.
+    if (decoded.size() != size) {
+        failed_ = true;
+        return false;
+    }
+    pixels = std::move(decoded);
+    return true;
+}
+
+const std::vector<uint8_t>& Texture2D::Pixels() const {
+    readOnCpu_ = true;
+    Decode();
+    return pixels;
+}
+
+void Texture2D::DecodeAhead() const {
+    if (!source || failed_ || (ahead_ && ahead_->valid()) || HoldsPixels()) {
+        return;
+    }
+    // The worker gets its own copy of the source, so nothing of the texture is shared with it.
+    ahead_ = std::make_shared<std::future<std::vector<uint8_t>>>(
+        std::async(std::launch::async, [decode = source] { return decode(); }));
+}
+
+bool Texture2D::ReleaseUploaded() const {
+    if (!source || readOnCpu_ || !HoldsPixels()) {
+        return false;
+    }
+    std::vector<uint8_t>().swap(pixels);
+    return true;
+}
+
+}  // namespace tessel
