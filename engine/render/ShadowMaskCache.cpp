@@ -46,8 +46,15 @@ void BoxPass(std::vector<float>& grid, int width, int height, int radius, bool a
 
 ShadowMaskCache::Mask ShadowMaskCache::Get(const std::shared_ptr<const Texture2D>& texture,
                                            const Rect& region, int radius) {
-    if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->Pixels().size() < static_cast<std::size_t>(texture->width) * texture->height * 4) {
+    if (!texture || texture->width <= 0 || texture->height <= 0) {
+        return {};
+    }
+    // A texture read from a file gives its alpha alone, so its pixels may go once the GPU has them;
+    // one made in memory has nothing else to give than its pixels.
+    const bool fromFile = static_cast<bool>(texture->source);
+    const std::vector<uint8_t>& source = fromFile ? texture->Alpha() : texture->pixels;
+    const std::size_t stride = fromFile ? 1 : 4;
+    if (source.size() < static_cast<std::size_t>(texture->width) * texture->height * stride) {
         return {};
     }
     int x0 = std::clamp(static_cast<int>(std::floor(region.x)), 0, texture->width);
@@ -66,7 +73,7 @@ ShadowMaskCache::Mask ShadowMaskCache::Get(const std::shared_ptr<const Texture2D
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             alpha[static_cast<std::size_t>(y - y0) * width + (x - x0)] =
-                texture->pixels[(static_cast<std::size_t>(y) * texture->width + x) * 4 + 3];
+                source[(static_cast<std::size_t>(y) * texture->width + x) * stride + (stride - 1)];
         }
     }
     auto shape = ShapeOf(std::move(alpha), width, height, radius);

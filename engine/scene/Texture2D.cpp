@@ -45,11 +45,26 @@ void Texture2D::DecodeAhead() const {
 }
 
 bool Texture2D::ReleaseUploaded() const {
+    uploaded_ = true;
     if (!source || readOnCpu_ || !HoldsPixels()) {
         return false;
     }
     std::vector<uint8_t>().swap(pixels);
     return true;
+}
+
+const std::vector<uint8_t>& Texture2D::Alpha() const {
+    if (alpha_.empty() && Decode()) {
+        alpha_.resize(pixels.size() / 4);
+        for (std::size_t i = 0; i < alpha_.size(); ++i) {
+            alpha_[i] = pixels[i * 4 + 3];
+        }
+        // Decoded again for this alone: the backend's copy is still the one drawn from.
+        if (uploaded_) {
+            ReleaseUploaded();
+        }
+    }
+    return alpha_;
 }
 
 }  // namespace tessel

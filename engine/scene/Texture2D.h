@@ -41,11 +41,18 @@ public:
     // For a backend that has copied the pixels (to the GPU): drops them when the source can decode
     // them again and nothing has read them on the CPU. True when dropped.
     bool ReleaseUploaded() const;
+    // The alpha of every pixel (width * height, rows from the top), kept beside the texture from the
+    // first call: a quarter of the pixels, for readers of a texture with a source that need its
+    // shapes alone (shadows), so the pixels themselves may go once a backend has them. Empty when
+    // the pixels fail.
+    const std::vector<uint8_t>& Alpha() const;
 
 private:
     // Shared by copies of the texture; the first to decode takes it.
     mutable std::shared_ptr<std::future<std::vector<uint8_t>>> ahead_;
+    mutable std::vector<uint8_t> alpha_;
     mutable bool readOnCpu_ = false;
+    mutable bool uploaded_ = false;
     mutable bool failed_ = false;  // the source gave no pixels of the size: not asked again
 };
 

@@ -138,6 +138,28 @@ TEST_F(TextureFileTest, OpenedPngDecodesOnFirstUseAndAgainAfterRelease) {
     EXPECT_EQ(ahead->Pixels(), t.pixels);
 }
 
+// Shadows read a texture's alpha alone: that keeps no claim on the pixels once a GPU has them, in
+// either order (the shape asked for before the upload, or after it).
+TEST_F(TextureFileTest, AlphaOfAnOpenedPngOutlivesItsUploadedPixels) {
+    Texture2D t;
+    t.width = 3;
+    t.height = 1;
+    t.pixels = {1, 2, 3, 0, 4, 5, 6, 128, 7, 8, 9, 255};
+    const std::string path = (folder / "shape.png").string();
+    ASSERT_TRUE(TextureFile::SavePng(t, path));
+    const std::vector<uint8_t> alpha = {0, 128, 255};
+
+    auto before = TextureFile::Open(path);
+    EXPECT_EQ(before->Alpha(), alpha);
+    EXPECT_TRUE(before->ReleaseUploaded());
+
+    auto after = TextureFile::Open(path);
+    ASSERT_TRUE(after->Decode());
+    EXPECT_TRUE(after->ReleaseUploaded());
+    EXPECT_EQ(after->Alpha(), alpha);
+    EXPECT_FALSE(after->HoldsPixels()) << "decoded again for the alpha, and let go again";
+}
+
 // A file that changes between its opening and its first use gives no pixels, says so once, and the
 // texture draws as nothing rather than as a picture of the wrong size.
 TEST_F(TextureFileTest, FileChangedAfterOpeningDecodesToNothingAndIsLogged) {
