@@ -1,8 +1,13 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ComponentSnapshot.h"
 #include "engine/core/Transform.h"
 
 namespace tessel {
+
+Component::~Component() {
+    ComponentSnapshot::NoteFreed(*this);
+}
 
 Transform& Component::transform() const {
     return object_->transform();

@@ -17,7 +17,7 @@ class Graphic;
 class Component : public Tracked {
 public:
     Component() = default;
-    ~Component() override = default;
+    ~Component() override;
 
     Object& gameObject() const { return *object_; }
     Transform& transform() const;

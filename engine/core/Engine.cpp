@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentSnapshot.h"
 #include "engine/core/FrameActivity.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/MainThread.h"
@@ -25,21 +26,6 @@ Engine* current = nullptr;
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Every live component of active objects, in hierarchy order, taken before any callback runs.
-// Transforms are left out: they have no callbacks, and every object has one.
-std::vector<Ref<Component>> Snapshot() {
-    std::vector<Ref<Component>> out;
-    for (Object* o : Object::AllObjects(FindInactive::Exclude)) {
-        const Component* transform = &o->transform();
-        for (const auto& c : o->components()) {
-            if (c.get() != transform) {
-                out.emplace_back(c.get());
-            }
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -109,26 +95,28 @@ void Engine::StepFrame() {
     Time::Advance(delta);
     SceneManager::SetInFrame(true);
 
-    auto components = Snapshot();
-    for (auto& ref : components) {
-        Component* c = ref.get();
+    ComponentSnapshot& components = frameComponents_;
+    components.Take();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components.at(i);
         if (c != nullptr && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             Lifecycle::Guarded(*c, "Start", [&] { c->Start(); });
         }
     }
-    for (auto& ref : components) {
-        Component* c = ref.get();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components.at(i);
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             Lifecycle::Guarded(*c, "Update", [&] { c->Update(); });
         }
     }
-    for (auto& ref : components) {
-        Component* c = ref.get();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components.at(i);
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             Lifecycle::Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
         }
     }
+    components.Release();
     Scheduler::ResumeRoutines();
     Scheduler::RunInvokes();
     MainThread::Drain();
@@ -145,9 +133,11 @@ std::optional<double> Engine::SecondsStill() {
         return std::nullopt;
     }
     // A Start still to come keeps the frames coming (never a transform's: it has none).
-    for (const auto& ref : Snapshot()) {
-        const Component* c = ref.get();
-        if (c != nullptr && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+    ComponentSnapshot components;
+    components.Take();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const Component* c = components.at(i);
+        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
             return std::nullopt;
         }
     }
@@ -173,8 +163,10 @@ void Engine::RunSeconds(double seconds) {
 }
 
 void Engine::ForEachLiveComponent(const std::function<void(Component&)>& call) {
-    for (auto& ref : Snapshot()) {
-        if (Component* c = ref.get()) {
+    ComponentSnapshot components;
+    components.Take();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (Component* c = components.at(i)) {
             call(*c);
         }
     }

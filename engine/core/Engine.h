@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/core/ComponentSnapshot.h"
 #include "engine/core/FrameStats.h"
 
 namespace tessel {
@@ -66,7 +67,8 @@ private:
     std::function<void()> inputHook_;
     double lastRealTime_ = -1.0;
     std::optional<FrameStats> frameStats_;
-    bool stillBefore_ = false;  // the last frame was found still, so its runner may have slept
+    bool stillBefore_ = false;           // the last frame was found still, so its runner may have slept
+    ComponentSnapshot frameComponents_;  // kept between frames for its memory
 };
 
 }  // namespace tessel

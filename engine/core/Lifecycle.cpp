@@ -198,6 +198,7 @@ void Lifecycle::Reparent(Object& object, Object* newParent) {
     }
     // Its placement now goes through another parent.
     object.transform().Invalidate();
+    object.RefreshActiveInHierarchy();
     bool nowActive = object.activeInHierarchy();
     if (wasActive != nowActive && object.activeSelf_) {
         PropagateActive(object, nowActive);

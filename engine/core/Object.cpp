@@ -39,6 +39,7 @@ Object& Object::CreateWith(std::string name, Transform* parent, std::unique_ptr<
     if (parent != nullptr) {
         Object& p = parent->gameObject();
         ref.parent_ = &p;
+        ref.activeInHierarchy_ = p.activeInHierarchy_;
         p.children_.push_back(std::move(object));
     } else {
         Scene& scene = Lifecycle::TargetScene();
@@ -57,13 +58,15 @@ Scene* Object::scene() const {
     return o->scene_;
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o != nullptr; o = o->parent_) {
-        if (!o->activeSelf_) {
-            return false;
-        }
+void Object::RefreshActiveInHierarchy() {
+    bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    if (active == activeInHierarchy_) {
+        return;
     }
-    return true;
+    activeInHierarchy_ = active;
+    for (const auto& child : children_) {
+        child->RefreshActiveInHierarchy();
+    }
 }
 
 void Object::SetActive(bool active) {
@@ -72,6 +75,7 @@ void Object::SetActive(bool active) {
     }
     bool parentActive = parent_ == nullptr || parent_->activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     if (parentActive) {
         Lifecycle::PropagateActive(*this, active);
     }

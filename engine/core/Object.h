@@ -34,7 +34,7 @@ public:
     Scene* scene() const;
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // True once Destroy was asked for this object (it goes at the end of the frame).
@@ -139,6 +139,8 @@ private:
     static Object& CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
 
     void Attach(std::unique_ptr<Component> component);
+    // Brings activeInHierarchy_ of this object and those below it in line with the flags above.
+    void RefreshActiveInHierarchy();
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, FindInactive inactive) const {
@@ -159,6 +161,9 @@ private:
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on root objects only
     bool activeSelf_ = true;
+    // This and every ancestor active: kept at every change of an active flag or a parent, since
+    // every frame asks it of every component.
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool beingDestroyed_ = false;
 };

@@ -24,6 +24,7 @@ private:
     friend class SceneManager;
     friend class Object;
     friend class Lifecycle;
+    friend class ComponentSnapshot;
 
     explicit Scene(std::string name) : name_(std::move(name)) {}
 

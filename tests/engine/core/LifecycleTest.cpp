@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -128,6 +130,137 @@ TEST_F(CoreLifecycle, ComponentCanDestroyItsOwnObjectDuringUpdate) {
     o->AddComponent<Recorder>();
     Frames(1);
     EXPECT_FALSE(o);
+}
+
+// Runs an action in its Update: the component that frees others while a frame calls out.
+class Reaper : public Behaviour {
+public:
+    std::function<void()> action;
+    void Update() override {
+        if (action) {
+            std::exchange(action, nullptr)();
+        }
+    }
+};
+
+// Labelled before it wakes: a component made while a frame runs.
+class NewRecorder : public Recorder {
+public:
+    NewRecorder() { label = "n"; }
+};
+
+// What a frame holds of its components must never reach one freed during the frame, nor one made in
+// the frame (in memory a freed one left): that one starts on the next frame, as any new one does.
+TEST_F(CoreLifecycle, ComponentsFreedDuringAFrameAreSkippedAndNewOnesWaitForTheNext) {
+    struct Case {
+        const char* what;
+        void (*free)(Object& later, Recorder& recorder);
+        Journal frame;  // the frame that frees: the freed parts' calls, the new ones' and what is left
+        Journal next;
+    };
+    const Journal objectFreed = {"r.OnDisable", "child.OnDisable", "r.OnDestroy", "child.OnDestroy"};
+    const Journal componentFreed = {"r.OnDisable", "r.OnDestroy"};
+    auto with = [](Journal j, const Journal& more) {
+        j.insert(j.end(), more.begin(), more.end());
+        return j;
+    };
+    const Case cases[] = {
+        {"a later object", [](Object& later, Recorder&) { DestroyImmediate(later); }, objectFreed, {}},
+        {"a later component",
+         [](Object&, Recorder& r) { DestroyImmediate(r); },
+         with(componentFreed, {"child.Update"}),
+         {"child.Update"}},
+        {"a later object, then a new one",
+         [](Object& later, Recorder&) {
+             DestroyImmediate(later);
+             Object::Create("new").AddComponent<NewRecorder>();
+         },
+         with(objectFreed, {"n.Awake", "n.OnEnable"}),
+         {"n.Start", "n.Update"}},
+        {"a later component, then new ones on the same object",
+         [](Object& later, Recorder& r) {
+             DestroyImmediate(r);
+             for (int i = 0; i < 3; ++i) {
+                 later.AddComponent<NewRecorder>();
+             }
+         },
+         with(componentFreed,
+              {"n.Awake", "n.OnEnable", "n.Awake", "n.OnEnable", "n.Awake", "n.OnEnable", "child.Update"}),
+         {"n.Start", "n.Start", "n.Start", "n.Update", "n.Update", "n.Update", "child.Update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& first = Object::Create("first");
+        auto& reaper = first.AddComponent<Reaper>();
+        Object& later = Object::Create("later");
+        Object::Create("child", &later.transform()).AddComponent<Recorder>().label = "child";
+        auto& recorder = later.AddComponent<Recorder>();
+        Frames(1);
+        reaper.action = [&later, &recorder, &c] { c.free(later, recorder); };
+        journal.clear();
+        Frames(1);
+        EXPECT_EQ(journal, c.frame);
+        journal.clear();
+        Frames(1);
+        EXPECT_EQ(journal, c.next);
+        for (const char* name : {"first", "later", "new"}) {
+            if (Object* o = Object::Find(name)) {
+                DestroyImmediate(*o);
+            }
+        }
+        journal.clear();
+    }
+}
+
+// Whether an object is active in the hierarchy is kept, not walked: it must follow every change of an
+// active flag or a parent above it, also one made from a callback of that change.
+TEST_F(CoreLifecycle, ActiveInHierarchyFollowsEveryFlagAndParentChange) {
+    Object& a = Object::Create("a");
+    Object& b = Object::Create("b", &a.transform());
+    Object& c = Object::Create("c", &b.transform());
+    Object& d = Object::Create("d", &c.transform());
+    Object& other = Object::Create("other");
+    const std::vector<Object*> all = {&a, &b, &c, &d, &other};
+    auto walked = [](const Object& o) {
+        for (const Object* p = &o; p != nullptr; p = p->parentObject()) {
+            if (!p->activeSelf()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"grandparent off", [&] { b.SetActive(false); }},
+        {"child off under an inactive parent", [&] { c.SetActive(false); }},
+        {"grandparent on, child still off", [&] { b.SetActive(true); }},
+        {"child on", [&] { c.SetActive(true); }},
+        {"another root off", [&] { other.SetActive(false); }},
+        {"moved under the inactive root", [&] { c.transform().SetParent(&other.transform()); }},
+        {"root on with the moved child", [&] { other.SetActive(true); }},
+        {"moved back under an inactive parent",
+         [&] {
+             b.SetActive(false);
+             c.transform().SetParent(&b.transform());
+         }},
+        {"moved to the scene's root", [&] { c.transform().SetParent(nullptr); }},
+        {"top off and the child moved under it again",
+         [&] {
+             a.SetActive(false);
+             c.transform().SetParent(&b.transform());
+             b.SetActive(true);
+         }},
+        {"all on", [&] { a.SetActive(true); }},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        for (const Object* o : all) {
+            EXPECT_EQ(o->activeInHierarchy(), walked(*o)) << s.what << ": " << o->name;
+        }
+    }
 }
 
 class Thrower : public Behaviour {
