@@ -424,3 +424,94 @@ TEST_F(SoftwareRendererShadowTest, ZeroBlurIsHardEdged) {
 }
 
 }  // namespace
+
+// The shortcuts (plain fills, texel-for-texel copies, opaque and transparent texels) against the
+// general filtered path, on a textured ground with translucent texels and a see-through frame.
+struct PathCase {
+    const char* name;
+    std::array<Vector2, 4> corners;
+    Color color;
+    bool textured;
+    Rect clip;  // empty: none
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SoftwareRendererPathTest : public SoftwareRendererTest, public ::testing::WithParamInterface<PathCase> {
+protected:
+    // 12 x 8 texels: an opaque gradient, a transparent band and a translucent corner.
+    static std::shared_ptr<Texture2D> Pattern() {
+        auto t = std::make_shared<Texture2D>();
+        t->width = 12;
+        t->height = 8;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                const int a = x == 5 || x == 6 ? 0 : (x > 8 && y > 4 ? 90 : 255);
+                t->pixels.insert(t->pixels.end(),
+                                 {static_cast<uint8_t>(x * 21), static_cast<uint8_t>(y * 33),
+                                  static_cast<uint8_t>((x * y * 7) % 256), static_cast<uint8_t>(a)});
+            }
+        }
+        return t;
+    }
+
+    Texture2D Draw(const PathCase& c, bool fast) {
+        r.SetFastPaths(fast);
+        Begin(48, 40, Color(0.2f, 0.4f, 0.6f, 0.5f));
+        std::array<Renderer::Vertex, 4> ground = {Renderer::Vertex{{0, 0}, Color(1, 0, 0, 0.3f), {}},
+                                                  Renderer::Vertex{{48, 0}, Color(0, 1, 0, 0.9f), {}},
+                                                  Renderer::Vertex{{48, 40}, Color(0, 0, 1, 0.6f), {}},
+                                                  Renderer::Vertex{{0, 40}, Color(1, 1, 1, 0.1f), {}}};
+        std::array<int, 6> idx = {0, 1, 2, 0, 2, 3};
+        r.DrawGeometry(nullptr, ground, idx);
+        if (c.clip.width > 0) {
+            r.SetClipRect(c.clip);
+        }
+        Fill(c.corners, c.color, 1, c.textured ? Pattern() : nullptr);
+        return r.ReadPixels();
+    }
+};
+
+TEST_P(SoftwareRendererPathTest, ShortcutsDrawWhatTheGeneralPathDraws) {
+    const PathCase& c = GetParam();
+    const Texture2D general = Draw(c, false);
+    const Texture2D fast = Draw(c, true);
+    const Texture2D untouched = Draw({"none", Box(-100, -100, 1, 1), Color::white(), false, {}}, false);
+    ASSERT_EQ(fast.pixels.size(), general.pixels.size());
+    int drawn = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < fast.pixels.size(); ++i) {
+        worst = std::max(worst, std::abs(fast.pixels[i] - general.pixels[i]));
+        drawn += general.pixels[i] != untouched.pixels[i] ? 1 : 0;
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(drawn, 20);  // the case drew something
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SoftwareRendererPathTest,
+    ::testing::Values(
+        PathCase{"one_to_one", Box(3, 4, 12, 8), Color::white(), true, {}},
+        PathCase{"one_to_one_tinted", Box(3, 4, 12, 8), Color(1, 0.5f, 0.25f, 0.7f), true, {}},
+        PathCase{"one_to_one_between_pixels", Box(3.5f, 4.25f, 12, 8), Color::white(), true, {}},
+        PathCase{"one_to_one_off_every_edge", Box(-5, -3, 12, 8), Color::white(), true, {}},
+        PathCase{"one_to_one_clipped", Box(3, 4, 12, 8), Color::white(), true, Rect(5, 5, 6, 4)},
+        PathCase{"mirrored",
+                 {Vector2{15, 4}, Vector2{3, 4}, Vector2{3, 12}, Vector2{15, 12}},
+                 Color::white(),
+                 true,
+                 {}},
+        PathCase{"scaled_up", Box(2, 3, 30, 20), Color::white(), true, {}},
+        PathCase{"scaled_down_tinted", Box(2.3f, 3.7f, 7, 5), Color(0.3f, 1, 0.6f, 0.8f), true, {}},
+        PathCase{"scaled_off_the_right_and_bottom", Box(30, 25, 30, 20), Color::white(), true, {}},
+        PathCase{"rotated", Turned({24, 20}, 30, 20, 30), Color::white(), true, {}},
+        PathCase{"rotated_quarter", Turned({24, 20}, 24, 16, 90), Color(1, 1, 1, 0.5f), true, {}},
+        PathCase{"rotated_off_the_left", Turned({4, 20}, 30, 20, 200, 1.3f), Color::white(), true, {}},
+        PathCase{"plain_opaque", Box(5, 5, 20, 10), Color(0.9f, 0.2f, 0.4f), false, {}},
+        PathCase{"plain_translucent", Box(5.5f, 5, 20, 10), Color(0.9f, 0.2f, 0.4f, 0.35f), false, {}},
+        PathCase{"plain_rotated_clipped", Turned({24, 20}, 40, 30, 15), Color(0.1f, 0.7f, 0.3f, 0.6f), false,
+                 Rect(10, 0, 30, 25)},
+        PathCase{"plain_beyond_one", Box(5, 5, 20, 10), Color(1.6f, 0.2f, 0.4f, 0.5f), false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
