@@ -1,11 +1,13 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/ComponentSnapshot.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
 
 namespace tessel {
 
 Component::~Component() {
+    Lifecycle::HierarchyChanged();
     ComponentSnapshot::NoteFreed(*this);
 }
 

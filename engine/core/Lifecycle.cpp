@@ -15,6 +15,7 @@
 namespace tessel {
 
 int Lifecycle::constructionDepth_ = 0;
+std::uint64_t Lifecycle::hierarchyVersion_ = 0;
 std::vector<Ref<Component>> Lifecycle::pending_;
 
 void Lifecycle::LogCallbackError(const Component& component, const char* what, const char* message) {
@@ -197,6 +198,7 @@ void Lifecycle::Reparent(Object& object, Object* newParent) {
         scene->roots_.push_back(std::move(owned));
     }
     // Its placement now goes through another parent.
+    HierarchyChanged();
     object.transform().Invalidate();
     object.RefreshActiveInHierarchy();
     bool nowActive = object.activeInHierarchy();
@@ -244,6 +246,7 @@ void Lifecycle::SetSiblingIndex(Object& object, int index) {
     }
     int clamped = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + clamped, std::move(owned));
+    HierarchyChanged();
 }
 
 Scene& Lifecycle::TargetScene() {

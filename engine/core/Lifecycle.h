@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     static int SiblingIndex(const Object& object);
     static void SetSiblingIndex(Object& object, int index);
 
+    // Changes whenever an object or a component is made or freed, or an object moves in the tree
+    // (another parent, another place among its siblings): what is kept of the tree's shape is good
+    // while this stays the same.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
+    static void HierarchyChanged() { ++hierarchyVersion_; }
+
     // Where a new root object goes: the scene being built, else the active scene.
     static Scene& TargetScene();
     // Calls an engine callback; an exception is logged instead of escaping into the frame loop.
@@ -56,6 +63,7 @@ private:
     static std::vector<std::unique_ptr<Object>>* OwnerList(const Object& object);
 
     static int constructionDepth_;
+    static std::uint64_t hierarchyVersion_;
     static std::vector<Ref<Component>> pending_;
 };
 

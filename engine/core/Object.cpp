@@ -18,6 +18,7 @@ Object::Object(std::string n, std::unique_ptr<Transform> transform) : name(std::
 }
 
 Object::~Object() {
+    Lifecycle::HierarchyChanged();
     children_.clear();
     // Components go last-added first, the transform last.
     while (!components_.empty()) {
@@ -34,6 +35,7 @@ Object& Object::CreateUI(std::string name, Transform* parent) {
 }
 
 Object& Object::CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+    Lifecycle::HierarchyChanged();
     std::unique_ptr<Object> object(new Object(std::move(name), std::move(transform)));
     Object& ref = *object;
     if (parent != nullptr) {
@@ -82,6 +84,7 @@ void Object::SetActive(bool active) {
 }
 
 void Object::Attach(std::unique_ptr<Component> component) {
+    Lifecycle::HierarchyChanged();
     component->object_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));

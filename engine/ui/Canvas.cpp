@@ -8,6 +8,9 @@
 #include "engine/core/LiveRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -24,6 +27,21 @@ LiveRegistry<Canvas>& Registry() {
 
 bool IsScreenSpace(const Canvas& c) {
     return c.renderMode != RenderMode::WorldSpace;
+}
+
+// Where an object comes in a walk of the loaded scenes, parents before children: its scene's place,
+// then the sibling index of each object from the root down; such places sort in the walk's order.
+std::vector<int> HierarchyPlace(const Object& object, const std::vector<Scene*>& scenes) {
+    std::vector<int> place;
+    const Object* o = &object;
+    for (; o->parentObject() != nullptr; o = o->parentObject()) {
+        place.push_back(o->transform().GetSiblingIndex());
+    }
+    place.push_back(o->transform().GetSiblingIndex());
+    const auto scene = std::find(scenes.begin(), scenes.end(), o->scene());
+    place.push_back(static_cast<int>(scene - scenes.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
 }
 
 }  // namespace
@@ -186,23 +204,14 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
             roots.push_back(c);
         }
     }
-    // Hierarchy places of the few root canvases only (0 for one not among the active objects); this
-    // runs at every hit test and every frame drawn.
-    std::vector<std::size_t> place(roots.size(), 0);
-    const auto all = Object::AllObjects(FindInactive::Exclude);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        for (std::size_t r = 0; r < roots.size(); ++r) {
-            if (&roots[r]->gameObject() == all[i]) {
-                place[r] = i;
-            }
-        }
-    }
-    std::vector<std::tuple<int, int, std::size_t, Canvas*>> keyed;
-    for (std::size_t r = 0; r < roots.size(); ++r) {
-        const Canvas* c = roots[r];
+    // Hierarchy places of the few root canvases only, read upward from each; this runs at every hit
+    // test and every frame drawn.
+    const std::vector<Scene*> scenes = SceneManager::LoadedScenesIncludingPersistent();
+    std::vector<std::tuple<int, int, std::vector<int>, Canvas*>> keyed;
+    for (Canvas* c : roots) {
         bool overlay = c->renderMode == RenderMode::ScreenSpaceOverlay ||
                        (c->renderMode == RenderMode::ScreenSpaceCamera && !c->worldCamera);
-        keyed.emplace_back(overlay ? 1 : 0, c->sortingOrder, place[r], roots[r]);
+        keyed.emplace_back(overlay ? 1 : 0, c->sortingOrder, HierarchyPlace(c->gameObject(), scenes), c);
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <

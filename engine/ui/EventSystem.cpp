@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/LiveRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -46,15 +47,54 @@ LiveRegistry<EventSystem>& Registry() {
     return systems;
 }
 
-void CollectTargets(Object& object, Canvas& root, Camera* camera, Vector2 screen,
-                    std::vector<RaycastResult>& out) {
-    if (!object.IsAlive() || !object.activeSelf()) {
-        return;
-    }
-    // Nothing here calls out, so the list is walked in place rather than copied.
+// The graphics under each root canvas in hierarchy order, those on inactive objects too, kept while
+// the tree keeps its shape: a pointer resting on the screen is hit-tested every frame.
+struct CanvasGraphics {
+    const Canvas* canvas;
+    std::vector<Graphic*> graphics;
+};
+
+struct GraphicsCache {
+    std::uint64_t version = 0;
+    bool filled = false;
+    std::vector<CanvasGraphics> canvases;
+};
+
+void CollectGraphics(const Object& object, std::vector<Graphic*>& out) {
     for (const auto& component : object.components()) {
-        Graphic* g = component->AsGraphic();
-        if (g == nullptr || !g->IsAlive()) {
+        if (Graphic* g = component->AsGraphic()) {
+            out.push_back(g);
+        }
+    }
+    for (const auto& child : object.children()) {
+        CollectGraphics(*child, out);
+    }
+}
+
+const std::vector<Graphic*>& GraphicsUnder(const Canvas& canvas) {
+    static GraphicsCache cache;
+    if (!cache.filled || cache.version != Lifecycle::hierarchyVersion()) {
+        // A freed canvas or graphic changes the version, so nothing kept here is ever freed.
+        cache.canvases.clear();
+        cache.version = Lifecycle::hierarchyVersion();
+        cache.filled = true;
+    }
+    for (const CanvasGraphics& entry : cache.canvases) {
+        if (entry.canvas == &canvas) {
+            return entry.graphics;
+        }
+    }
+    CanvasGraphics& entry = cache.canvases.emplace_back(CanvasGraphics{&canvas, {}});
+    CollectGraphics(canvas.gameObject(), entry.graphics);
+    return entry.graphics;
+}
+
+void CollectTargets(Canvas& root, Camera* camera, Vector2 screen, std::vector<RaycastResult>& out) {
+    // Nothing here calls out, so the kept list is walked in place. The root canvas is active, so an
+    // object under it is active in the hierarchy when it and every object between are.
+    for (Graphic* g : GraphicsUnder(root)) {
+        Object& object = g->gameObject();
+        if (!object.IsAlive() || !object.activeInHierarchy() || !g->IsAlive()) {
             continue;
         }
         // The groups above are looked at only for a graphic under the point: few of them are.
@@ -72,9 +112,6 @@ void CollectTargets(Object& object, Canvas& root, Camera* camera, Vector2 screen
             RectTransformUtility::ScreenPointToWorldPointInRectangle(g->rectTransform(), screen, camera);
         hit.worldPosition = world ? *world : Vector3{};
         out.push_back(hit);
-    }
-    for (const auto& child : object.children()) {
-        CollectTargets(*child, root, camera, screen, out);
     }
 }
 
@@ -99,7 +136,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
         if (canvas->clipsToPixelRect() && !canvas->pixelRect().Contains(screenPosition)) {
             continue;
         }
-        CollectTargets(canvas->gameObject(), *canvas, canvas->eventCamera(), screenPosition, hits);
+        CollectTargets(*canvas, canvas->eventCamera(), screenPosition, hits);
     }
     for (std::size_t i = 0; i < hits.size(); ++i) {
         hits[i].depth = static_cast<int>(i);

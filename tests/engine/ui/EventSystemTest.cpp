@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,6 +109,53 @@ TEST_F(EventSystemTest, TheTopmostRaycastTargetWins) {
     EXPECT_GT(hits[0].depth, hits[1].depth);
     EXPECT_EQ(hits[0].canvas.get(), canvas);
     EXPECT_EQ(hits[0].eventCamera.get(), nullptr);
+}
+
+// What the hit test keeps of the tree between frames must follow every change of it: each step
+// changes the tree after the point was hit-tested, and the next hit test sees the change.
+TEST_F(EventSystemTest, TheTopmostTargetFollowsChangesOfTheTreeBetweenHitTests) {
+    const Vector2 point{960, 540};
+    At("Background", {960, 540}, {1920, 1080});
+    Image& a = At("A", {960, 540}, {200, 200});
+    Image& b = At("B", {960, 540}, {200, 200});
+    Canvas& top = MakeCanvas("Top", 1);
+    Canvas::ForceUpdateCanvases();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* topmost;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, "B"},
+        {"the later sibling put first", [&] { b.transform().SetAsFirstSibling(); }, "A"},
+        {"a new object on top",
+         [&] {
+             At("New", {960, 540}, {100, 100});
+         },
+         "New"},
+        {"a graphic added to an object on top",
+         [&] {
+             Object& bare = Object::CreateUI("Bare", &canvas->transform());
+             static_cast<RectTransform&>(bare.transform()).Place({0.5f, 0.5f}, {50, 50}, {0, 0});
+             Canvas::ForceUpdateCanvases();
+             EXPECT_EQ(TopmostAt(point), "New") << "nothing to hit on it yet";
+             bare.AddComponent<Image>();
+         },
+         "Bare"},
+        {"that graphic destroyed", [&] { DestroyImmediate(*Object::Find("Bare")->GetComponent<Image>()); },
+         "New"},
+        {"that object destroyed", [&] { DestroyImmediate(*Object::Find("New")); }, "A"},
+        {"moved under a canvas drawn later", [&] { b.transform().SetParent(&top.transform()); }, "B"},
+        {"its object made inactive", [&] { b.gameObject().SetActive(false); }, "A"},
+        {"no longer a target", [&] { a.raycastTarget = false; }, "Background"},
+        {"active again", [&] { b.gameObject().SetActive(true); }, "B"},
+        {"its canvas destroyed", [&] { DestroyImmediate(top.gameObject()); }, "Background"},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        Canvas::ForceUpdateCanvases();
+        EXPECT_EQ(TopmostAt(point), s.topmost) << s.what;
+    }
 }
 
 // The frame point lies inside the convex quad (either winding).
