@@ -133,6 +133,7 @@ void SQLiteConnection::Close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     transactionDepth_ = 0;
+    transactionLost_ = false;
 }
 
 void SQLiteConnection::FinalizeKeptStatements() {
@@ -209,12 +210,30 @@ sqlite3* SQLiteConnection::Handle() const {
     return db_;
 }
 
-void SQLiteConnection::ThrowLastError() const {
-    const SQLiteException error(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+void SQLiteConnection::Fail(const SQLiteException& error) {
     if (failureListener_) {
         failureListener_(error);
     }
+    // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back itself.
+    if (transactionDepth_ > 0 && !transactionLost_ && sqlite3_get_autocommit(db_) != 0) {
+        LoseTransaction();
+    }
     throw error;
+}
+
+void SQLiteConnection::LoseTransaction() {
+    transactionLost_ = true;
+    if (transactionListener_) {
+        transactionListener_(TransactionEvent::RolledBack, 1);
+    }
+}
+
+void SQLiteConnection::ThrowIfLost() const {
+    if (transactionLost_) {
+        throw SQLiteException(
+            SQLITE_ABORT_ROLLBACK,
+            "transaction was rolled back after an earlier failure; end it before writing again");
+    }
 }
 
 void SQLiteConnection::ForEachRow(std::string_view sql, std::span<const SQLiteValue> params,
@@ -232,14 +251,20 @@ void SQLiteConnection::ForEachRow(std::string_view sql, std::span<const SQLiteVa
     // A kept statement is reset however the run ends, which also ends the read it holds.
     struct Release {
         KeptStatementEntry* kept;
-        ~Release() {
+        void Now() {
             if (kept != nullptr) {
                 sqlite3_reset(kept->statement);
                 sqlite3_clear_bindings(kept->statement);
                 kept->inUse = false;
+                kept = nullptr;
             }
         }
+        ~Release() { Now(); }
     } release{kept};
+    // Outside a transaction a write would be stored on its own, apart from the unit it belongs to.
+    if (transactionLost_ && !sqlite3_stmt_readonly(statement)) {
+        ThrowIfLost();
+    }
     Bind(db, statement, params);
     ++statementsRun_;
     const SQLiteRowReader reader(statement);
@@ -249,7 +274,11 @@ void SQLiteConnection::ForEachRow(std::string_view sql, std::span<const SQLiteVa
             return;
         }
         if (rc != SQLITE_ROW) {
-            ThrowLastError();
+            const SQLiteException error(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+            // Ended before anyone hears of the failure, since they may run statements of their own.
+            release.Now();
+            own.reset();
+            Fail(error);
         }
         if (!onRow(reader)) {
             return;
@@ -351,15 +380,24 @@ void SQLiteConnection::RequireKey(const RowLayout& layout) {
     }
 }
 
+bool SQLiteConnection::TransactionEnded() {
+    if (transactionDepth_ > 0 && !transactionLost_ && sqlite3_get_autocommit(Handle()) != 0) {
+        LoseTransaction();
+    }
+    return transactionLost_;
+}
+
 void SQLiteConnection::BeginTransaction() {
+    TransactionEnded();
+    ThrowIfLost();
     if (transactionDepth_ == 0) {
         Execute("BEGIN");
     } else {
         Execute("SAVEPOINT " + SavepointName(transactionDepth_));
     }
     ++transactionDepth_;
-    if (transactionDepth_ == 1 && transactionListener_) {
-        transactionListener_(TransactionEvent::Begun);
+    if (transactionListener_) {
+        transactionListener_(TransactionEvent::Begun, transactionDepth_);
     }
 }
 
@@ -367,14 +405,16 @@ void SQLiteConnection::Commit() {
     if (transactionDepth_ == 0) {
         ThrowMisuse("no transaction is open");
     }
+    TransactionEnded();
+    ThrowIfLost();
     if (transactionDepth_ == 1) {
         Execute("COMMIT");
     } else {
         Execute("RELEASE " + SavepointName(transactionDepth_ - 1));
     }
     --transactionDepth_;
-    if (transactionDepth_ == 0 && transactionListener_) {
-        transactionListener_(TransactionEvent::Committed);
+    if (transactionListener_) {
+        transactionListener_(TransactionEvent::Committed, transactionDepth_ + 1);
     }
 }
 
@@ -382,20 +422,23 @@ void SQLiteConnection::Rollback() {
     if (transactionDepth_ == 0) {
         ThrowMisuse("no transaction is open");
     }
-    // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back itself.
-    if (sqlite3_get_autocommit(Handle()) != 0) {
-        --transactionDepth_;
-    } else if (transactionDepth_ == 1) {
+    if (TransactionEnded()) {
+        // Undone already, and its owner told so: only the scopes are left to close.
+        if (--transactionDepth_ == 0) {
+            transactionLost_ = false;
+        }
+        return;
+    }
+    if (transactionDepth_ == 1) {
         Execute("ROLLBACK");
-        --transactionDepth_;
     } else {
         const std::string name = SavepointName(transactionDepth_ - 1);
         Execute("ROLLBACK TO " + name);
         Execute("RELEASE " + name);
-        --transactionDepth_;
     }
-    if (transactionDepth_ == 0 && transactionListener_) {
-        transactionListener_(TransactionEvent::RolledBack);
+    --transactionDepth_;
+    if (transactionListener_) {
+        transactionListener_(TransactionEvent::RolledBack, transactionDepth_ + 1);
     }
 }
 

@@ -44,7 +44,7 @@ enum class SQLiteJournal {
     WriteAhead,
 };
 
-// What became of the outermost transaction.
+// What became of a transaction (or of a savepoint nested in one).
 enum class TransactionEvent { Begun, Committed, RolledBack };
 
 // What a row copy does with a row whose key the target table already holds.
@@ -169,11 +169,19 @@ public:
 
     // Transactions nest: the outermost is BEGIN … COMMIT/ROLLBACK, inner ones are savepoints, so an
     // inner rollback undoes only its own part. Use these (or SQLiteTransaction), not BEGIN in SQL.
+    //
+    // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back itself,
+    // savepoints and all. The transaction is then lost: until its scopes are closed by Rollback (one
+    // call for each level begun), a statement that writes, a Commit and a BeginTransaction throw
+    // SQLiteException (SQLITE_ABORT_ROLLBACK) rather than write outside the unit; reads still answer
+    // from the file.
     void BeginTransaction();
     void Commit();
-    // Also closes the bookkeeping of a transaction that SQLite has already rolled back itself.
     void Rollback();
+    // Levels begun and not yet closed, a lost transaction's included.
     int TransactionDepth() const { return transactionDepth_; }
+    // True while a transaction SQLite rolled back itself waits for its scopes to be closed.
+    bool TransactionLost() const { return transactionLost_; }
 
     std::int64_t LastInsertRowId() const;
     // Rows changed by the most recent INSERT, UPDATE or DELETE.
@@ -186,10 +194,12 @@ public:
     void SetFailureListener(std::function<void(const SQLiteException&)> listener) {
         failureListener_ = std::move(listener);
     }
-    // Called when the outermost transaction has begun, committed or rolled back (also when SQLite
-    // rolled it back itself after a failure), so that the owner can keep what it holds in memory in
-    // step with the file.
-    void SetTransactionListener(std::function<void(TransactionEvent)> listener) {
+    // Called when a transaction level has begun, committed or rolled back, with its level (1 for the
+    // outermost, 2 for a savepoint inside it, ...), so that the owner can keep what it holds in memory
+    // in step with the file. A committed savepoint's writes become part of the level around it. A lost
+    // transaction is reported once, as rolled back at level 1, when SQLite rolled it back; closing its
+    // scopes reports nothing more.
+    void SetTransactionListener(std::function<void(TransactionEvent, int level)> listener) {
         transactionListener_ = std::move(listener);
     }
 
@@ -228,7 +238,12 @@ private:
     static std::string DeleteSql(const RowLayout& layout);
     static void RequireKey(const RowLayout& layout);
     sqlite3* Handle() const;
-    [[noreturn]] void ThrowLastError() const;
+    // Tells the failure listener, notes a transaction SQLite has rolled back, and throws.
+    [[noreturn]] void Fail(const SQLiteException& error);
+    void LoseTransaction();
+    // True when the open transaction is lost (noting it when SQLite rolled it back unseen).
+    bool TransactionEnded();
+    void ThrowIfLost() const;
     struct KeptStatementEntry {
         sqlite3_stmt* statement = nullptr;
         std::uint64_t lastUse = 0;
@@ -246,9 +261,10 @@ private:
     std::filesystem::path path_;
     SQLiteOpenMode mode_;
     int transactionDepth_ = 0;
+    bool transactionLost_ = false;
     std::int64_t statementsRun_ = 0;
     std::function<void(const SQLiteException&)> failureListener_;
-    std::function<void(TransactionEvent)> transactionListener_;
+    std::function<void(TransactionEvent, int)> transactionListener_;
 };
 
 template <RowType Row>

@@ -167,7 +167,8 @@ void DataManager::RunStartup() {
         connection.SetFailureListener(
             [path = file_->Path()](const tessel::SQLiteException& error) { ReportFailedWrite(path, error); });
     }
-    connection.SetTransactionListener([this](tessel::TransactionEvent event) { OnTransaction(event); });
+    connection.SetTransactionListener(
+        [this](tessel::TransactionEvent event, int level) { OnTransaction(event, level); });
     const int32_t storedVersion = InitializeDatabaseInfo();
     DetectTables();
     if (!isReadOnly) {
@@ -179,30 +180,120 @@ void DataManager::RunStartup() {
     }
 }
 
-void DataManager::OnTransaction(tessel::TransactionEvent event) {
+void DataManager::OnTransaction(tessel::TransactionEvent event, int level) {
+    const auto from = static_cast<std::size_t>(level - 1);
     switch (event) {
         case tessel::TransactionEvent::Begun:
-            // Rows and variables are shared pointers: a copy of the lists is enough, as writes
-            // replace cached records rather than change them (a row changed in place before its
-            // update is read again at a rollback).
-            cacheAtTransactionBegin_ = cache_;
-            rereadAtRollback_.clear();
+            if (level == 1) {
+                unitWrites_.clear();
+            }
             break;
         case tessel::TransactionEvent::Committed:
-            cacheAtTransactionBegin_.reset();
-            rereadAtRollback_.clear();
+            if (level == 1) {
+                unitWrites_.clear();
+                break;
+            }
+            // A savepoint's writes are the enclosing level's now: its rollback takes them back too.
+            for (std::size_t inner = unitWrites_.size(); inner > from; --inner) {
+                unitWrites_[inner - 2].Merge(std::move(unitWrites_[inner - 1]));
+                unitWrites_.pop_back();
+            }
             break;
         case tessel::TransactionEvent::RolledBack:
-            // A failure at the commit (a full disk under a write-ahead log) comes after the writes
-            // have reached the caches.
-            if (cacheAtTransactionBegin_) {
-                cache_ = std::move(*cacheAtTransactionBegin_);
-                cacheAtTransactionBegin_.reset();
-            }
-            for (const auto& reread : std::exchange(rereadAtRollback_, {})) {
-                reread();
-            }
+            // Also after a failure at the commit (a full disk under a write-ahead log), which comes
+            // after the writes have reached the caches.
+            UndoUnitWrites(level);
             break;
+    }
+}
+
+DataManager::UnitWrites::TableWrites* DataManager::UnitWrites::Table(const std::string& name) {
+    const auto found = std::find_if(tables.begin(), tables.end(),
+                                    [&](const TableWrites& table) { return table.name == name; });
+    return found == tables.end() ? nullptr : &*found;
+}
+
+void DataManager::UnitWrites::Merge(UnitWrites&& inner) {
+    for (std::string& name : inner.variables) {
+        if (std::find(variables.begin(), variables.end(), name) == variables.end()) {
+            variables.push_back(std::move(name));
+        }
+    }
+    for (TableWrites& table : inner.tables) {
+        if (TableWrites* own = Table(table.name)) {
+            own->displaced.insert(own->displaced.end(), table.displaced.begin(), table.displaced.end());
+        } else {
+            tables.push_back(std::move(table));
+        }
+    }
+}
+
+DataManager::UnitWrites* DataManager::OpenUnitWrites() {
+    const tessel::SQLiteConnection* connection = sqlite();
+    // A lost transaction takes no more writes; what it wrote has been taken back already.
+    const int depth =
+        connection != nullptr && !connection->TransactionLost() ? connection->TransactionDepth() : 0;
+    if (depth == 0) {
+        return nullptr;
+    }
+    if (unitWrites_.size() < static_cast<std::size_t>(depth)) {
+        unitWrites_.resize(static_cast<std::size_t>(depth));
+    }
+    return &unitWrites_[static_cast<std::size_t>(depth - 1)];
+}
+
+void DataManager::NoteVariableWrite(const std::string& storedName) {
+    UnitWrites* writes = OpenUnitWrites();
+    if (writes != nullptr && CacheOf(kVariables) != nullptr) {
+        if (std::find(writes->variables.begin(), writes->variables.end(), storedName) ==
+            writes->variables.end()) {
+            writes->variables.push_back(storedName);
+        }
+    }
+}
+
+void DataManager::NoteTableWrite(const std::string& tableName, Reread reread) {
+    UnitWrites* writes = OpenUnitWrites();
+    if (writes != nullptr && writes->Table(tableName) == nullptr && CacheOf(tableName) != nullptr) {
+        writes->tables.push_back({tableName, reread, {}});
+    }
+}
+
+void DataManager::NoteDisplacedRow(const std::string& tableName, const std::shared_ptr<DataType>& row) {
+    if (UnitWrites* writes = OpenUnitWrites()) {
+        if (UnitWrites::TableWrites* table = writes->Table(tableName)) {
+            table->displaced.push_back(row);
+        }
+    }
+}
+
+void DataManager::UndoUnitWrites(int level) {
+    const auto from = static_cast<std::size_t>(level - 1);
+    if (from >= unitWrites_.size()) {
+        return;
+    }
+    UnitWrites undone;
+    for (std::size_t i = from; i < unitWrites_.size(); ++i) {
+        undone.Merge(std::move(unitWrites_[i]));
+    }
+    unitWrites_.resize(from);
+    // A variable is read from the file again at its next read.
+    if (RowList* variables = CacheOf(kVariables)) {
+        std::erase_if(*variables, [&](const std::shared_ptr<DataType>& row) {
+            const std::string& name = static_cast<const DataVariable&>(*row).name;
+            return std::find(undone.variables.begin(), undone.variables.end(), name) !=
+                   undone.variables.end();
+        });
+    }
+    for (const UnitWrites::TableWrites& table : undone.tables) {
+        try {
+            (this->*table.reread)(table.displaced);
+        } catch (const tessel::SQLiteException& error) {
+            // Without a cache the table is read from the file, which is then all there is to trust.
+            tessel::Debug::LogError("Table " + table.name + " of '" + file_->Path() +
+                                    "' is read from the file from now on: " + error.Message());
+            cache_.erase(table.name);
+        }
     }
 }
 
@@ -215,8 +306,7 @@ void DataManager::OnDestroy() {
 void DataManager::ResetState() {
     tables_.clear();
     cache_.clear();
-    cacheAtTransactionBegin_.reset();
-    rereadAtRollback_.clear();
+    unitWrites_.clear();
     dbInfo_.reset();
 }
 
@@ -452,6 +542,7 @@ void DataManager::SetVariable(const DataVariable& var, bool isDirectCall) {
 }
 
 void DataManager::WriteVariable(const DataVariable& var, bool exists) {
+    NoteVariableWrite(var.name);
     Database().Execute(exists ? kUpdateVariable : kInsertVariable, var.number, var.text, var.name);
 }
 

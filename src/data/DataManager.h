@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,11 @@
 // its group, optionally cached in memory. It opens the DatabaseFile on its object when created,
 // then brings the database in line with the code (version table, tables, declared variables,
 // migration at a version change, row caches).
+//
+// A transaction on the store's connection (a tessel::SQLiteTransaction) makes its writes one unit.
+// When a unit, or one nested in it, is rolled back (by its caller, or by SQLite itself after a full
+// disk or an I/O error), what it wrote into the caches is read again from the file, so the caches
+// hold what the file does; a commit costs the caches nothing.
 //
 // No statement carries outside text: variable names and ids are bound parameters, and table and
 // column names come only from registered row types (quoted) or from the database's own catalogue.
@@ -132,9 +138,36 @@ private:
     using RowTypeInfo = DataTypeRegistry::RowTypeInfo;
 
     void RunStartup();
-    // Keeps the caches in step with the file: as they were when the outermost transaction began,
-    // once it is rolled back.
-    void OnTransaction(tessel::TransactionEvent event);
+    // Keeps the caches in step with the file: what a level of the open transaction wrote into them is
+    // read again from the file when that level is rolled back.
+    void OnTransaction(tessel::TransactionEvent event, int level);
+    // Reads a table's cache again from the file; rows the unit took out of the cache are preferred.
+    using Reread = void (DataManager::*)(const RowList& displaced);
+    // What one level of the open transaction wrote into the caches.
+    struct UnitWrites {
+        struct TableWrites {
+            std::string name;
+            Reread reread;
+            // Cached rows the level replaced or took out, in that order.
+            RowList displaced;
+        };
+        // Stored names of the variables written.
+        std::vector<std::string> variables;
+        std::vector<TableWrites> tables;
+
+        TableWrites* Table(const std::string& name);
+        // Takes in the writes of a level inside this one, after its own.
+        void Merge(UnitWrites&& inner);
+    };
+    // The record of the innermost open level of the transaction; nullptr outside one.
+    UnitWrites* OpenUnitWrites();
+    // Notes that the open transaction (if any) writes the variable, or rows of the table, into a cache.
+    void NoteVariableWrite(const std::string& storedName);
+    void NoteTableWrite(const std::string& tableName, Reread reread);
+    // Notes a cached row that the open transaction replaces or takes out of its table's cache.
+    void NoteDisplacedRow(const std::string& tableName, const std::shared_ptr<DataType>& row);
+    // Takes out of the caches what the levels from this one inwards wrote.
+    void UndoUnitWrites(int level);
     void ResetState();
     // Logs why the file cannot be used, naming it.
     void ReportUnusableFile(const tessel::SQLiteException& error) const;
@@ -170,7 +203,7 @@ private:
     bool ReadsFromCache(const std::string& tableName);
 
     template <tessel::RowType T>
-    static std::string TableName() {
+    static const std::string& TableName() {
         return T::Schema().TableName();
     }
     template <tessel::RowType T>
@@ -189,9 +222,10 @@ private:
     std::shared_ptr<T> GetRowFromCache(int32_t rowID, std::size_t* index = nullptr);
     template <tessel::RowType T>
     void DeleteRowFromCache(int32_t rowID);
-    // Gives the cached row with that id the values the file holds for it.
+    // Makes T's cache hold the rows the file holds, in its order. A row keeps the object it had: the
+    // first of displaced with its id, else the one cached.
     template <tessel::RowType T>
-    void RereadCachedRow(int32_t rowID);
+    void RereadTable(const RowList& displaced);
     template <tessel::RowType T>
     void DeleteStored(const T& row);
 
@@ -199,9 +233,8 @@ private:
     tessel::Ref<DatabaseFile> file_;
     TableMap tables_;
     std::map<std::string, RowList> cache_;
-    std::optional<std::map<std::string, RowList>> cacheAtTransactionBegin_;
-    // Rows updated in the open transaction, read again from the file when it is rolled back.
-    std::vector<std::function<void()>> rereadAtRollback_;
+    // What each level of the open transaction wrote into the caches, [0] the outermost.
+    std::vector<UnitWrites> unitWrites_;
     std::unique_ptr<DBInfo> dbInfo_;
 };
 
@@ -365,6 +398,7 @@ void DataManager::DeleteRowFromCache(int32_t rowID) {
     std::size_t index = 0;
     if (GetRowFromCache<T>(rowID, &index)) {
         RowList& rows = *CacheOf(TableName<T>());
+        NoteDisplacedRow(TableName<T>(), rows[index]);
         rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(index));
     }
 }
@@ -378,6 +412,7 @@ int32_t DataManager::AddRowData(const std::shared_ptr<T>& row) {
         T::Schema().SetKey(*row, last + 1);
         last = last + 1;
     }
+    NoteTableWrite(TableName<T>(), &DataManager::RereadTable<T>);
     try {
         Database().Insert(*row);
     } catch (...) {
@@ -404,6 +439,7 @@ int32_t DataManager::AddTableData(const std::vector<std::shared_ptr<T>>& rows) {
             given.push_back(i);
         }
     }
+    NoteTableWrite(TableName<T>(), &DataManager::RereadTable<T>);
     try {
         tessel::SQLiteTransaction batch(Database());
         for (const auto& row : rows) {
@@ -430,29 +466,45 @@ void DataManager::UpdateRowData(const std::shared_ptr<T>& data) {
     if (rowID == 0) {
         throw DataManagerException("Row data must have ID for updating");
     }
+    // The row cached may be this very object, changed in place by the caller: after a rollback only
+    // the file still has its values.
+    NoteTableWrite(TableName<T>(), &DataManager::RereadTable<T>);
     Database().Update(*data);
     // A row the cache does not hold is not in the table either (the update changed nothing), so
     // the cache is left as it is.
     std::size_t index = 0;
     if (GetRowFromCache<T>(rowID, &index)) {
-        (*CacheOf(TableName<T>()))[index] = data;
-        if (Database().TransactionDepth() > 0) {
-            // The row cached before may be this very object, changed in place by the caller: after a
-            // rollback only the file still has its values.
-            rereadAtRollback_.push_back([this, rowID] { RereadCachedRow<T>(rowID); });
+        std::shared_ptr<DataType>& cached = (*CacheOf(TableName<T>()))[index];
+        if (cached != data) {
+            NoteDisplacedRow(TableName<T>(), cached);
         }
+        cached = data;
     }
 }
 
 template <tessel::RowType T>
-void DataManager::RereadCachedRow(int32_t rowID) {
-    const auto cached = GetRowFromCache<T>(rowID);
-    if (!cached) {
+void DataManager::RereadTable(const RowList& displaced) {
+    RowList* cached = CacheOf(TableName<T>());
+    if (cached == nullptr) {
         return;
     }
-    if (auto stored = Database().QueryFirst<T>(SelectAll<T>() + " WHERE " + KeyColumn<T>() + " = ?", rowID)) {
-        *cached = std::move(*stored);
+    std::unordered_map<int32_t, std::shared_ptr<DataType>> byId;
+    for (const RowList* rows : {&displaced, static_cast<const RowList*>(cached)}) {
+        for (const auto& row : *rows) {
+            byId.emplace(IdOf(*AsRow<T>(row)), row);
+        }
     }
+    RowList rows;
+    for (T& stored : Database().Query<T>(SelectAll<T>())) {
+        const auto found = byId.find(IdOf(stored));
+        if (found != byId.end()) {
+            *AsRow<T>(found->second) = std::move(stored);
+            rows.push_back(found->second);
+        } else {
+            rows.push_back(std::make_shared<T>(std::move(stored)));
+        }
+    }
+    *cached = std::move(rows);
 }
 
 template <tessel::RowType T>
@@ -468,6 +520,7 @@ void DataManager::UpdateTableData(const std::vector<std::shared_ptr<T>>& rows) {
 
 template <tessel::RowType T>
 void DataManager::DeleteStored(const T& row) {
+    NoteTableWrite(TableName<T>(), &DataManager::RereadTable<T>);
     Database().Delete(row);
     DeleteRowFromCache<T>(IdOf(row));
 }

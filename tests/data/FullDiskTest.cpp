@@ -54,6 +54,37 @@ protected:
         return text;
     }
 
+    struct Case {
+        const char* what;
+        std::function<void(DataManager&)> write;
+    };
+    // Writes of a unit that reach the caches, each on a store holding the items 1 and 2.
+    static const std::vector<Case>& UnitWrites() {
+        static const std::vector<Case> cases = {
+            {"a cached variable", [](DataManager& store) { store.SetVariable("money", 99); }},
+            {"a row added", [](DataManager& store) { store.AddRowData(std::make_shared<items>()); }},
+            {"a cached row changed in place",
+             [](DataManager& store) {
+                 auto row = store.GetRowData<items>(1);
+                 row->amount = 7;
+                 store.UpdateRowData(row);
+             }},
+            {"a row deleted", [](DataManager& store) { store.DeleteRowData<items>(2); }},
+        };
+        return cases;
+    }
+
+    // Enough rows to make SQLite spill its cache into the file part way through the batch.
+    static std::vector<std::shared_ptr<items>> LargeBatch() {
+        std::vector<std::shared_ptr<items>> batch;
+        for (int i = 0; i < 64; ++i) {
+            auto row = Item(500 + i);
+            row->label = std::string(65536, 'b');
+            batch.push_back(row);
+        }
+        return batch;
+    }
+
     // The amounts stored in the file, in id order.
     std::vector<int64_t> StoredAmounts() {
         std::vector<int64_t> amounts;
@@ -120,21 +151,7 @@ TEST_F(FullDiskTest, AWriteThatFindsTheDiskFullIsReportedAndLosesNothingStoredBe
 // caller: the store then reads what is stored, as a store started afresh on the file does.
 TEST_F(FullDiskTest, AUnitRolledBackLeavesNothingOfItsWritesInTheCaches) {
     ExpectErrors("database or disk is full");
-    struct Case {
-        const char* what;
-        std::function<void(DataManager&)> write;
-    };
-    const Case cases[] = {
-        {"a cached variable", [](DataManager& store) { store.SetVariable("money", 99); }},
-        {"a row added", [](DataManager& store) { store.AddRowData(std::make_shared<items>()); }},
-        {"a cached row changed in place",
-         [](DataManager& store) {
-             auto row = store.GetRowData<items>(1);
-             row->amount = 7;
-             store.UpdateRowData(row);
-         }},
-        {"a row deleted", [](DataManager& store) { store.DeleteRowData<items>(2); }},
-    };
+    const auto& cases = UnitWrites();
     const std::string path = folder / "store.bytes";
     for (const bool diskFills : {true, false}) {
         for (const Case& c : cases) {
@@ -168,6 +185,108 @@ TEST_F(FullDiskTest, AUnitRolledBackLeavesNothingOfItsWritesInTheCaches) {
             SaveProblem::Clear();
             log->Clear();
             std::filesystem::remove(path);
+        }
+    }
+}
+
+// A unit nested in another is taken back while the one around it commits: only the nested unit's
+// writes go, from the caches as from the file, and what the outer unit wrote stays, its own change
+// of the same variable included.
+TEST_F(FullDiskTest, ANestedUnitRolledBackInsideAUnitThatCommitsTakesBackOnlyItsOwnWrites) {
+    const std::string path = folder / "store.bytes";
+    for (const bool innerCommitsFirst : {false, true}) {
+        for (const Case& c : UnitWrites()) {
+            SCOPED_TRACE(std::string(c.what) + (innerCommitsFirst ? ", in a unit committed inside it" : ""));
+            DataManager& store = StartItems();
+            store.AddTableData(std::vector{Item(1), Item(2)});
+            store.SetVariable("money", 25);
+            std::string kept;
+            {
+                tessel::SQLiteTransaction outer(store.Database());
+                store.SetVariable("money", 40);
+                store.AddRowData(Item(3));
+                kept = Shown(store);
+                {
+                    tessel::SQLiteTransaction inner(store.Database());
+                    if (innerCommitsFirst) {
+                        tessel::SQLiteTransaction innermost(store.Database());
+                        c.write(store);
+                        innermost.Commit();
+                    } else {
+                        c.write(store);
+                    }
+                    inner.Rollback();
+                }
+                EXPECT_EQ(Shown(store), kept) << "at once";
+                outer.Commit();
+            }
+            EXPECT_EQ(Shown(store), kept) << "read through the store that wrote";
+            StopAll();
+            EXPECT_EQ(Shown(StartItems()), kept) << "read by a store started afresh";
+
+            StopAll();
+            std::filesystem::remove(path);
+        }
+    }
+}
+
+// A full disk part way through a nested unit makes SQLite take back the whole transaction. The unit
+// around it may go on (its caller treats the nested part as one that can fail), but nothing it writes
+// after is stored on its own and its commit fails: the caches show the file as soon as SQLite took
+// the writes back, and the store works as before once the unit is closed.
+TEST_F(FullDiskTest, AUnitSQLiteTookBackItselfStoresNothingMore) {
+    ExpectErrors("database or disk is full");
+    const std::string path = folder / "store.bytes";
+    for (const auto journal : {tessel::SQLiteJournal::Rollback, tessel::SQLiteJournal::WriteAhead}) {
+        for (const Case& c : UnitWrites()) {
+            SCOPED_TRACE(std::string(c.what) + (journal == tessel::SQLiteJournal::Rollback
+                                                    ? ", rollback journal"
+                                                    : ", write-ahead log"));
+            testing_support::FullDisk disk;
+            DataManager& store = Start([journal](DataManager& manager, DatabaseFile& file) {
+                manager.dataTypesNamespace = "ItemsV1";
+                manager.enableDataCaching = true;
+                manager.dataVariablesDeclaration = {{"money", 10, ""}};
+                file.journal = journal;
+            });
+            store.AddTableData(std::vector{Item(1), Item(2)});
+            store.SetVariable("money", 25);
+            const std::string stored = Shown(store);
+            {
+                tessel::SQLiteTransaction outer(store.Database());
+                store.SetVariable("money", 40);
+                c.write(store);
+                try {
+                    tessel::SQLiteTransaction inner(store.Database());
+                    disk.Fill(true);
+                    store.AddTableData(LargeBatch());
+                    ADD_FAILURE() << "the batch fits on a full disk";
+                } catch (const tessel::SQLiteException&) {
+                }
+                disk.Fill(false);
+                EXPECT_EQ(Shown(store), stored) << "the caches show the file once SQLite took the unit back";
+                EXPECT_THROW(store.SetVariable("money", 41), tessel::SQLiteException);
+                EXPECT_THROW(store.AddRowData(Item(9)), tessel::SQLiteException);
+                EXPECT_THROW(outer.Commit(), tessel::SQLiteException);
+            }
+            EXPECT_EQ(Shown(store), stored);
+            EXPECT_EQ(StoredAmounts(), (std::vector<int64_t>{1, 2})) << "nothing stored on its own";
+
+            tessel::SQLiteTransaction next(store.Database());
+            store.SetVariable("money", 30);
+            store.AddRowData(Item(3));
+            next.Commit();
+            const std::string after = Shown(store);
+            EXPECT_EQ(after, "money 30.000000; 1:1; 2:2; 3:3");
+            StopAll();
+            EXPECT_EQ(Shown(StartItems()), after) << "read by a store started afresh";
+
+            StopAll();
+            SaveProblem::Clear();
+            log->Clear();
+            std::filesystem::remove(path);
+            std::filesystem::remove(path + "-wal");
+            std::filesystem::remove(path + "-shm");
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "SqliteTestSupport.h"
 #include "engine/sqlite/SQLiteConnection.h"
 #include "engine/sqlite/SQLiteException.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using tessel::SQLiteConnection;
 using tessel::SQLiteException;
 using tessel::SQLiteOpenMode;
 using tessel::SQLiteTransaction;
+using tessel::TransactionEvent;
 
 class SqliteTransaction : public ::testing::Test {
 protected:
@@ -166,6 +168,65 @@ TEST_F(SqliteTransaction, FailedInsertAllInsideATransactionKeepsTheOuterWork) {
     outer.Commit();
     EXPECT_EQ(Values(), std::vector<std::int64_t>{1});
     EXPECT_TRUE(db.Query<GameResult>("SELECT * FROM game_results").empty());
+}
+
+// A full disk makes SQLite roll the whole transaction back itself, inner savepoints and all. The
+// unit is over then: the owner hears of it at once, nothing the caller runs later in that unit is
+// stored on its own, its commit fails, and the next transaction works as usual.
+TEST(SqliteLostTransaction, ATransactionSQLiteRolledBackItselfTakesNoMoreWork) {
+    for (const auto journal : {tessel::SQLiteJournal::Rollback, tessel::SQLiteJournal::WriteAhead}) {
+        SCOPED_TRACE(journal == tessel::SQLiteJournal::Rollback ? "rollback journal" : "write-ahead log");
+        testing_support::FullDisk disk;
+        TempFolder folder;
+        SQLiteConnection db(folder / "lost.db", SQLiteOpenMode::ReadWriteCreate);
+        db.SetJournal(journal);
+        db.Execute("CREATE TABLE t (v INTEGER, pad BLOB)");
+        std::vector<TransactionEvent> events;
+        db.SetTransactionListener([&events](TransactionEvent event, int level) {
+            if (level == 1) {
+                events.push_back(event);
+            }
+        });
+        db.Execute("INSERT INTO t VALUES (1, NULL)");
+        const auto committed = [&] {
+            SQLiteConnection other(folder / "lost.db", SQLiteOpenMode::ReadOnly);
+            std::vector<std::int64_t> values;
+            for (const auto& row : other.QueryRows("SELECT v FROM t ORDER BY v")) {
+                values.push_back(row.Integer("v"));
+            }
+            return values;
+        };
+        {
+            SQLiteTransaction outer(db);
+            db.Execute("INSERT INTO t VALUES (2, NULL)");
+            {
+                SQLiteTransaction inner(db);
+                disk.Fill(true);
+                // More than SQLite's page cache holds, so it writes to the file part way.
+                EXPECT_THROW(
+                    {
+                        for (int i = 0; i < 64; ++i) {
+                            db.Execute("INSERT INTO t VALUES (3, zeroblob(65536))");
+                        }
+                    },
+                    SQLiteException);
+            }
+            disk.Fill(false);
+            EXPECT_EQ(events, (std::vector{TransactionEvent::Begun, TransactionEvent::RolledBack}))
+                << "told when SQLite rolled back, not when the scopes close";
+            EXPECT_THROW(db.Execute("INSERT INTO t VALUES (4, NULL)"), SQLiteException);
+            EXPECT_THROW(SQLiteTransaction another{db}, SQLiteException);
+            EXPECT_THROW(outer.Commit(), SQLiteException);
+        }
+        EXPECT_EQ(db.TransactionDepth(), 0);
+        EXPECT_EQ(committed(), std::vector<std::int64_t>{1});
+        EXPECT_EQ(events.size(), 2u) << "one end of the transaction";
+
+        SQLiteTransaction next(db);
+        db.Execute("INSERT INTO t VALUES (5, NULL)");
+        next.Commit();
+        EXPECT_EQ(committed(), (std::vector<std::int64_t>{1, 5}));
+    }
 }
 
 }  // namespace
