@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz/Require.h"
 #include "server/Gateway.h"
 #include "server/SqliteStorage.h"
 
@@ -29,11 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         start = end + 1;
     }
     const backend::GatewayAnswer answer = gateway.Handle(parameters);
-    if (answer.status != 200 && answer.status != 400 && answer.status != 403 && answer.status != 500) {
-        std::abort();
-    }
-    if (!nlohmann::json::accept(answer.body)) {
-        std::abort();
-    }
+    Require(answer.status == 200 || answer.status == 400 || answer.status == 403 || answer.status == 500);
+    Require(nlohmann::json::accept(answer.body));
     return 0;
 }

@@ -5,20 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "backend/HTTPClient.h"
+#include "fuzz/Require.h"
 
 namespace {
 
 constexpr long kCodes[] = {0, 200, 201, 204, 301, 302, 304, 399, 400, 401, 404, 413, 500, 502, 503, 599};
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // A failed outcome carries nothing of the envelope.
 void RequireEmptyUnlessOK(const ResponseData& response) {

@@ -2,7 +2,6 @@
 // crashing, what a number or vector collection writes must read back to the same collection.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "frame/JSONDict/String.h"
 #include "frame/JSONList/Int.h"
 #include "frame/JSONList/Vector.h"
+#include "fuzz/Require.h"
 
 namespace {
 
@@ -20,9 +20,8 @@ void RoundTrip(const std::string& text, bool readsBackAsItself = true) {
         const Collection read(text);
         const std::string written = read.ToJSON();
         const Collection again(written);
-        if (readsBackAsItself && again.ToJSON() != written) {
-            std::abort();  // written text that does not read back as itself
-        }
+        // Written text must read back as itself.
+        Require(!readsBackAsItself || again.ToJSON() == written);
     } catch (const std::invalid_argument&) {
         // A repeated key is refused by the map; that is its documented answer.
     }
