@@ -1,15 +1,14 @@
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "support/LoopbackSocket.h"
 
 namespace testing_support {
 
@@ -19,38 +18,26 @@ namespace testing_support {
 class BrokenAnswerServer {
 public:
     explicit BrokenAnswerServer(std::string reply) : reply_(std::move(reply)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(fd_, 16) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("no loopback port for the broken server");
-        }
-        port_ = ntohs(address.sin_port);
         thread_ = std::thread([this] { Serve(); });
     }
     ~BrokenAnswerServer() {
         stop_ = true;
         thread_.join();
-        ::close(fd_);
     }
     BrokenAnswerServer(const BrokenAnswerServer&) = delete;
     BrokenAnswerServer& operator=(const BrokenAnswerServer&) = delete;
 
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string base() const { return socket_.base(); }
     int connections() const { return connections_; }
 
 private:
     void Serve() {
         while (!stop_) {
-            pollfd listening{fd_, POLLIN, 0};
+            pollfd listening{socket_.fd(), POLLIN, 0};
             if (::poll(&listening, 1, 20) <= 0) {
                 continue;
             }
-            const int client = ::accept(fd_, nullptr, nullptr);
+            const int client = ::accept(socket_.fd(), nullptr, nullptr);
             if (client < 0) {
                 continue;
             }
@@ -75,8 +62,7 @@ private:
     }
 
     std::string reply_;
-    int fd_ = -1;
-    int port_ = 0;
+    LoopbackSocket socket_{LoopbackSocket::Mode::Listening};
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
