@@ -18,12 +18,11 @@
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Font.h"
 #include "engine/render/SoftwareRenderer.h"
-#include "engine/render/TextLayout.h"
 #include "engine/render/TextureFile.h"
-#include "engine/ui/Text.h"
 #include "profile/StatsWindow.h"
 #include "screens/InfoWindowsFixture.h"
 #include "screens/SettingsWindow.h"
+#include "support/TextFit.h"
 #include "ui/PopupController.h"
 
 namespace screens_test {
@@ -86,31 +85,7 @@ protected:
 
     // Labels under the window whose text, laid out in their box, runs out of it.
     std::vector<std::string> Overflowing(tessel::Object& window) {
-        std::vector<std::string> out;
-        for (tessel::Text* text : window.GetComponentsInChildren<tessel::Text>()) {
-            const std::string plain = text->PlainText();
-            if (plain.empty()) {
-                continue;
-            }
-            const tessel::Vector2 box = text->rectTransform().size();
-            tessel::TextLayout::Settings settings;
-            settings.boxSize = box;
-            settings.pixelSize = text->fontSize;
-            settings.lineSpacing = text->lineSpacing;
-            const auto style = text->fontStyle == tessel::FontStyle::Bold ? tessel::Font::Style::Bold
-                                                                          : tessel::Font::Style::Regular;
-            // Room for an inline icon after the text.
-            const float icon = text->text.find("<sprite") != std::string::npos ? text->fontSize * 1.1f : 0.0f;
-            for (const auto& piece : tessel::TextLayout::Build(
-                     *font, {tessel::TextLayout::Span{plain, style, {}, nullptr}}, settings)) {
-                if (piece.position.x < -0.5f || piece.position.x + piece.size.x + icon > box.x + 0.5f ||
-                    piece.position.y < -0.5f || piece.position.y + piece.size.y > box.y + 0.5f) {
-                    out.push_back(text->gameObject().name + ": " + plain);
-                    break;
-                }
-            }
-        }
-        return out;
+        return testing_support::OverflowingTexts(window, *font);
     }
 
     // Draws the frame and writes it when a folder is given; the frame's pixels.

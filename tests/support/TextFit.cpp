@@ -10,7 +10,7 @@ std::vector<std::string> OverflowingTexts(tessel::Object& root, const tessel::Fo
     std::vector<std::string> out;
     for (tessel::Text* text : root.GetComponentsInChildren<tessel::Text>()) {
         const std::string plain = text->PlainText();
-        if (plain.empty() || !text->gameObject().activeInHierarchy()) {
+        if (plain.empty()) {
             continue;
         }
         const tessel::Vector2 box = text->rectTransform().size();
@@ -23,9 +23,11 @@ std::vector<std::string> OverflowingTexts(tessel::Object& root, const tessel::Fo
                             : tessel::TextLayout::Wrap::None;
         const auto style = text->fontStyle == tessel::FontStyle::Bold ? tessel::Font::Style::Bold
                                                                       : tessel::Font::Style::Regular;
+        // Room for an inline icon after the text.
+        const float icon = text->text.find("<sprite") != std::string::npos ? text->fontSize * 1.1f : 0.0f;
         for (const auto& piece : tessel::TextLayout::Build(
                  font, {tessel::TextLayout::Span{plain, style, {}, nullptr}}, settings)) {
-            if (piece.position.x < -0.5f || piece.position.x + piece.size.x > box.x + 0.5f ||
+            if (piece.position.x < -0.5f || piece.position.x + piece.size.x + icon > box.x + 0.5f ||
                 piece.position.y < -0.5f || piece.position.y + piece.size.y > box.y + 0.5f) {
                 out.push_back(text->gameObject().name + ": " + plain);
                 break;
