@@ -104,6 +104,7 @@ void CanvasRenderer::DrawCanvases(const std::vector<Canvas*>& roots) {
         DrawTree(canvas->gameObject(), *canvas);
         renderer_.SetClipRect(std::nullopt);
     }
+    renderer_.Finish();
     for (auto it = recoloured_.begin(); it != recoloured_.end();) {
         bool stale = frame_ - it->second.lastFrame >= kRecolouredFramesKept || it->second.source.expired();
         it = stale ? recoloured_.erase(it) : std::next(it);

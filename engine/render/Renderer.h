@@ -103,6 +103,8 @@ public:
     // BeginFrame removes it.
     virtual void SetClipRect(std::optional<Rect> rect) { clip_ = rect; }
     const std::optional<Rect>& clipRect() const { return clip_; }
+    // Completes the geometry drawn so far: a backend may queue it until then.
+    virtual void Finish() {}
     // Finishes the frame (shows it, for a window).
     virtual void EndFrame();
     // The pixels drawn so far, RGBA rows from the top. On a window, call it before EndFrame.

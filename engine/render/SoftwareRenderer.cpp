@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
+#include "engine/render/BandWorkers.h"
 #include "engine/render/ColorBytes.h"
 #include "engine/render/SpanShading.h"
 
@@ -48,17 +50,34 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     std::memcpy(p, &v, 4);
 }
 
-struct Target {
-    uint8_t* pixels;
-    int width, height;
-    const std::optional<Rect>& clip;
+// Rows of the frame are dealt to the threads drawing it in stripes this high, in turn.
+constexpr int kStripeRows = 8;
+// Frames that cover fewer pixels than this are drawn by the calling thread alone.
+constexpr double kSharedArea = 1 << 16;
+
+}  // namespace
+
+// A triangle waiting to be drawn, with what it is drawn with.
+struct SoftwareRenderer::Triangle {
+    Vertex v[3];
+    const Texture2D* texture;
+    SpanShading::Texels texels;
+    std::optional<Rect> clip;
     bool fast;
 };
 
-void FillTriangle(const Target& target, const Renderer::Vertex& va, const Renderer::Vertex& vb,
-                  const Renderer::Vertex& vc, const Texture2D* texture, const SpanShading::Texels& texels) {
-    const Renderer::Vertex* v[3] = {&va, &vb, &vc};
-    FixedPoint p[3] = {ToFixed(va.position), ToFixed(vb.position), ToFixed(vc.position)};
+namespace {
+
+struct Target {
+    uint8_t* pixels;
+    int width, height;
+};
+
+// Draws the triangle's rows in the stripes of band (of bands).
+template <typename Triangle>
+void FillTriangle(const Target& target, const Triangle& t, int band, int bands) {
+    const Renderer::Vertex* v[3] = {&t.v[0], &t.v[1], &t.v[2]};
+    FixedPoint p[3] = {ToFixed(t.v[0].position), ToFixed(t.v[1].position), ToFixed(t.v[2].position)};
     int64_t area = Edge(p[0], p[1], p[2]);
     if (area == 0) {
         return;
@@ -77,7 +96,7 @@ void FillTriangle(const Target& target, const Renderer::Vertex& va, const Render
     int x1 = static_cast<int>(std::min<int64_t>(target.width - 1, (maxX - kOne / 2) >> kSubpixelBits));
     int y0 = static_cast<int>(std::max<int64_t>(0, (minY - kOne / 2) >> kSubpixelBits));
     int y1 = static_cast<int>(std::min<int64_t>(target.height - 1, (maxY - kOne / 2) >> kSubpixelBits));
-    if (const auto& clip = target.clip) {
+    if (const auto& clip = t.clip) {
         // Pixels whose centres fall inside the clip rectangle.
         x0 = std::max(x0, static_cast<int>(std::ceil(clip->x - 0.5f)));
         y0 = std::max(y0, static_cast<int>(std::ceil(clip->y - 0.5f)));
@@ -91,9 +110,9 @@ void FillTriangle(const Target& target, const Renderer::Vertex& va, const Render
     const FixedPoint e[3][2] = {{p[1], p[2]}, {p[2], p[0]}, {p[0], p[1]}};
     const FixedPoint corner{static_cast<int64_t>(x0) * kOne + kOne / 2,
                             static_cast<int64_t>(y0) * kOne + kOne / 2};
-    int64_t w[3], stepX[3], stepY[3], least[3];
+    int64_t w0[3], w[3], stepX[3], stepY[3], least[3];
     for (int k = 0; k < 3; ++k) {
-        w[k] = Edge(e[k][0], e[k][1], corner);
+        w0[k] = Edge(e[k][0], e[k][1], corner);
         stepX[k] = -(e[k][1].y - e[k][0].y) * kOne;
         stepY[k] = (e[k][1].x - e[k][0].x) * kOne;
         least[k] = OwnsEdge(e[k][0], e[k][1]) ? 0 : 1;
@@ -103,7 +122,7 @@ void FillTriangle(const Target& target, const Renderer::Vertex& va, const Render
         SpanShading::Plane out;
         for (int k = 0; k < 3; ++k) {
             const double a = value(*v[k]) / static_cast<double>(area);
-            out.at += a * static_cast<double>(w[k]);
+            out.at += a * static_cast<double>(w0[k]);
             out.dx += a * static_cast<double>(stepX[k]);
             out.dy += a * static_cast<double>(stepY[k]);
         }
@@ -119,16 +138,23 @@ void FillTriangle(const Target& target, const Renderer::Vertex& va, const Render
         source.rgba[2] = plane([](const Renderer::Vertex& x) { return x.color.b; });
         source.rgba[3] = plane([](const Renderer::Vertex& x) { return x.color.a; });
     }
-    if (texture != nullptr) {
-        source.texels = &texels;
-        const double tw = texture->width;
-        const double th = texture->height;
+    if (t.texture != nullptr) {
+        source.texels = &t.texels;
+        const double tw = t.texture->width;
+        const double th = t.texture->height;
         source.tx = plane([&](const Renderer::Vertex& x) { return x.uv.x * tw - 0.5; });
         source.ty = plane([&](const Renderer::Vertex& x) { return x.uv.y * th - 0.5; });
     }
-    const SpanShading shading(source, target.fast, x1 - x0 + 1, y1 - y0 + 1);
+    const SpanShading shading(source, t.fast, x1 - x0 + 1, y1 - y0 + 1);
     const auto stride = static_cast<std::size_t>(target.width) * 4;
     for (int y = y0; y <= y1; ++y) {
+        if ((y / kStripeRows) % bands != band) {
+            y = (y / kStripeRows + 1) * kStripeRows - 1;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            w[k] = w0[k] + stepY[k] * (y - y0);
+        }
         // The row's pixels where all three edge functions pass, found from their steps.
         int64_t from = 0;
         int64_t to = x1 - x0;
@@ -146,21 +172,25 @@ void FillTriangle(const Target& target, const Renderer::Vertex& va, const Render
             shading.Shade(target.pixels + static_cast<std::size_t>(y) * stride, x0 + static_cast<int>(from),
                           x0 + static_cast<int>(to), static_cast<int>(from), y - y0);
         }
-        for (int k = 0; k < 3; ++k) {
-            w[k] += stepY[k];
-        }
     }
 }
 
 }  // namespace
 
-SoftwareRenderer::SoftwareRenderer(Size size) : size_(size) {
+SoftwareRenderer::SoftwareRenderer(Size size)
+    : size_(size), threads_(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))) {
     size_.width = std::max(size_.width, 0);
     size_.height = std::max(size_.height, 0);
     pixels_.assign(static_cast<std::size_t>(size_.width) * size_.height * 4, 0);
 }
 
+SoftwareRenderer::~SoftwareRenderer() = default;
+
 void SoftwareRenderer::BeginFrame(int width, int height, Color clear) {
+    // The clear covers whatever was still to be drawn.
+    queued_.clear();
+    held_.clear();
+    queuedArea_ = 0;
     size_ = {std::max(width, 0), std::max(height, 0)};
     SetFrameSize(size_);
     SetClipRect(std::nullopt);
@@ -174,7 +204,46 @@ void SoftwareRenderer::BeginFrame(int width, int height, Color clear) {
     }
 }
 
+void SoftwareRenderer::Finish() {
+    DrawQueued();
+}
+
+void SoftwareRenderer::EndFrame() {
+    DrawQueued();
+    Renderer::EndFrame();
+}
+
+void SoftwareRenderer::SetThreads(int threads) {
+    DrawQueued();
+    threads_ = std::max(threads, 1);
+    workers_.reset();
+}
+
+void SoftwareRenderer::DrawQueued() const {
+    if (queued_.empty()) {
+        return;
+    }
+    const Target target{pixels_.data(), size_.width, size_.height};
+    const BandWorkers::Job job = [&](int band, int bands) {
+        for (const Triangle& t : queued_) {
+            FillTriangle(target, t, band, bands);
+        }
+    };
+    if (threads_ > 1 && queuedArea_ >= kSharedArea) {
+        if (!workers_) {
+            workers_ = std::make_unique<BandWorkers>(threads_);
+        }
+        workers_->Run(threads_, job);
+    } else {
+        job(0, 1);
+    }
+    queued_.clear();
+    held_.clear();
+    queuedArea_ = 0;
+}
+
 Texture2D SoftwareRenderer::ReadPixels() const {
+    DrawQueued();
     Texture2D out;
     out.width = size_.width;
     out.height = size_.height;
@@ -186,6 +255,7 @@ Color SoftwareRenderer::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= size_.width || y >= size_.height) {
         return Color::clear();
     }
+    DrawQueued();
     const uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * size_.width + x) * 4];
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
@@ -222,16 +292,27 @@ void SoftwareRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& text
         texels.x1 = std::max(texels.x1, texels.x0);
         texels.y1 = std::max(texels.y1, texels.y0);
     }
-    const Target target{pixels_.data(), size_.width, size_.height, clipRect(), fastPaths_};
-    int count = static_cast<int>(vertices.size());
+    const std::size_t before = queued_.size();
+    const int count = static_cast<int>(vertices.size());
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        int a = indices[i];
-        int b = indices[i + 1];
-        int c = indices[i + 2];
+        const int a = indices[i];
+        const int b = indices[i + 1];
+        const int c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
             continue;
         }
-        FillTriangle(target, vertices[a], vertices[b], vertices[c], tex, texels);
+        queued_.push_back({{vertices[a], vertices[b], vertices[c]}, tex, texels, clipRect(), fastPaths_});
+        // The box's area, to tell whether the frame is worth sharing out.
+        const auto& v = queued_.back().v;
+        const float w = std::max({v[0].position.x, v[1].position.x, v[2].position.x}) -
+                        std::min({v[0].position.x, v[1].position.x, v[2].position.x});
+        const float h = std::max({v[0].position.y, v[1].position.y, v[2].position.y}) -
+                        std::min({v[0].position.y, v[1].position.y, v[2].position.y});
+        queuedArea_ +=
+            std::min<double>(static_cast<double>(w) * h, static_cast<double>(size_.width) * size_.height);
+    }
+    if (tex != nullptr && queued_.size() > before) {
+        held_.push_back(texture);  // alive until drawn
     }
 }
 

@@ -423,7 +423,21 @@ TEST_F(SoftwareRendererShadowTest, ZeroBlurIsHardEdged) {
     EXPECT_EQ(AlphaAt(60, 59), 0);
 }
 
-}  // namespace
+// 12 x 8 texels: an opaque gradient, a transparent band and a translucent corner.
+std::shared_ptr<Texture2D> Pattern() {
+    auto t = std::make_shared<Texture2D>();
+    t->width = 12;
+    t->height = 8;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const int a = x == 5 || x == 6 ? 0 : (x > 8 && y > 4 ? 90 : 255);
+            t->pixels.insert(t->pixels.end(),
+                             {static_cast<uint8_t>(x * 21), static_cast<uint8_t>(y * 33),
+                              static_cast<uint8_t>((x * y * 7) % 256), static_cast<uint8_t>(a)});
+        }
+    }
+    return t;
+}
 
 // The shortcuts (plain fills, texel-for-texel copies, opaque and transparent texels) against the
 // general filtered path, on a textured ground with translucent texels and a see-through frame.
@@ -441,22 +455,6 @@ void PrintTo(const PathCase& c, std::ostream* out) {
 
 class SoftwareRendererPathTest : public SoftwareRendererTest, public ::testing::WithParamInterface<PathCase> {
 protected:
-    // 12 x 8 texels: an opaque gradient, a transparent band and a translucent corner.
-    static std::shared_ptr<Texture2D> Pattern() {
-        auto t = std::make_shared<Texture2D>();
-        t->width = 12;
-        t->height = 8;
-        for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 12; ++x) {
-                const int a = x == 5 || x == 6 ? 0 : (x > 8 && y > 4 ? 90 : 255);
-                t->pixels.insert(t->pixels.end(),
-                                 {static_cast<uint8_t>(x * 21), static_cast<uint8_t>(y * 33),
-                                  static_cast<uint8_t>((x * y * 7) % 256), static_cast<uint8_t>(a)});
-            }
-        }
-        return t;
-    }
-
     Texture2D Draw(const PathCase& c, bool fast) {
         r.SetFastPaths(fast);
         Begin(48, 40, Color(0.2f, 0.4f, 0.6f, 0.5f));
@@ -515,3 +513,26 @@ INSTANTIATE_TEST_SUITE_P(
                  Rect(10, 0, 30, 25)},
         PathCase{"plain_beyond_one", Box(5, 5, 20, 10), Color(1.6f, 0.2f, 0.4f, 0.5f), false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoftwareRendererTest, SharingTheFrameAmongThreadsChangesNoPixel) {
+    // Enough overlapping geometry that the frame is shared out, its rows dealt in stripes.
+    auto draw = [&](int threads) {
+        r.SetThreads(threads);
+        Begin(300, 200, Color(0.1f, 0.2f, 0.3f));
+        Fill(Box(0, 0, 300, 200), Color(0.5f, 0.7f, 0.2f, 0.4f), 1, Pattern());
+        for (int k = 0; k < 12; ++k) {
+            Fill(Turned({25.0f * k + 10, 13.0f * k + 20}, 90, 60, 17.0f * k), Color(1, 1, 1, 0.8f), 1,
+                 Pattern());
+            Renderer::Shadow s;
+            s.corners = Turned({300.0f - 20 * k, 15.0f * k}, 70, 40, 9.0f * k);
+            s.blur = 6;
+            r.DrawShadow(s);
+        }
+        return r.ReadPixels().pixels;
+    };
+    const auto alone = draw(1);
+    EXPECT_EQ(draw(3), alone);
+    EXPECT_EQ(draw(4), alone);
+}
+
+}  // namespace
