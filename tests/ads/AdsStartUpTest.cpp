@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -10,20 +9,9 @@
 #include "engine/ui/Text.h"
 #include "frame/Settings.h"
 #include "screens/AppFixture.h"
+#include "support/StepUntil.h"
 
 namespace {
-
-// Frames until done() holds, for up to five seconds of real time: the house ads report from a thread
-// of their own, which a busy machine may run late.
-template <typename Done>
-bool WaitFor(tessel::Engine& engine, Done done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-        engine.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
 
 using AdsStartUpTest = screens_test::AppFixture;
 
@@ -35,12 +23,13 @@ TEST_F(AdsStartUpTest, TheGlobalsSceneSetsTheHouseAdsUpWithTheKeysOfTheSettings)
     EXPECT_FALSE(agent.androidAppKey.empty());
     auto ads = std::dynamic_pointer_cast<tessel::HouseAds>(agent.sdk);
     ASSERT_TRUE(ads);
-    EXPECT_TRUE(WaitFor(*engine, [&] { return ads->IsLoaded(tessel::AdType::Interstitial); }));
+    EXPECT_TRUE(
+        testing_support::StepUntil(*engine, [&] { return ads->IsLoaded(tessel::AdType::Interstitial); }));
     EXPECT_TRUE(log->Contains("Interstitial loaded"));
 
     // The card is a localized tip over the game's artwork, and closes at once.
     agent.ShowInterstitial();
-    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->screen()->card() != nullptr; }));
+    ASSERT_TRUE(testing_support::StepUntil(*engine, [&] { return ads->screen()->card() != nullptr; }));
     bool tip = false;
     for (tessel::Text* text : ads->screen()->card()->GetComponentsInChildren<tessel::Text>()) {
         tip = tip || (text->gameObject().name == "Text" && text->text.size() > 20);
@@ -49,7 +38,7 @@ TEST_F(AdsStartUpTest, TheGlobalsSceneSetsTheHouseAdsUpWithTheKeysOfTheSettings)
     EXPECT_NE(Find("Artwork"), nullptr);
     TapOn("Close");
     EXPECT_TRUE(RunUntil([&] { return ads->screen()->card() == nullptr; }, 1.0));
-    EXPECT_TRUE(WaitFor(*engine, [&] { return log->Contains("Interstitial closed"); }));
+    EXPECT_TRUE(testing_support::StepUntil(*engine, [&] { return log->Contains("Interstitial closed"); }));
 }
 
 }  // namespace
@@ -68,13 +57,14 @@ TEST_F(AdsStartUpTest, AWatchedHouseVideoReachesTheListenersOnTheMainThreadFinis
         events.push_back(status);
         onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
     });
-    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->IsLoaded(tessel::AdType::RewardedVideo); }));
+    ASSERT_TRUE(
+        testing_support::StepUntil(*engine, [&] { return ads->IsLoaded(tessel::AdType::RewardedVideo); }));
     agent.ShowRewardedVideo();
     EXPECT_TRUE(log->Contains("Rewarded Video Called. Is loaded: True"));
-    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->screen()->card() != nullptr; }));
+    ASSERT_TRUE(testing_support::StepUntil(*engine, [&] { return ads->screen()->card() != nullptr; }));
     RunSeconds(ads->content().rewardedSeconds + 0.2);
     TapOn("Close");
-    EXPECT_TRUE(WaitFor(*engine, [&] { return events.size() >= 2; }));
+    EXPECT_TRUE(testing_support::StepUntil(*engine, [&] { return events.size() >= 2; }));
     EXPECT_EQ(events, (std::vector<AdsStatus>{AdsStatus::RewardVideoFinished, AdsStatus::RewardVideoClosed}));
     EXPECT_TRUE(onMainThread);
 }

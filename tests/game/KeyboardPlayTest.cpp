@@ -1,6 +1,4 @@
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ads/AdsAgent.h"
@@ -11,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/TableFixture.h"
 #include "screens/ExitConfirmationController.h"
+#include "support/StepUntil.h"
 #include "ui/ButtonAdvanced.h"
 #include "ui/KeyboardNavigator.h"
 
@@ -47,12 +46,7 @@ protected:
     // many frames the fixed clock steps meanwhile.
     template <typename Condition>
     void WaitForWorker(Condition condition) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!condition() && std::chrono::steady_clock::now() < until) {
-            engine->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(condition()) << "not reached within 5 s of real time";
+        ASSERT_TRUE(testing_support::StepUntil(*engine, condition)) << "not reached within 5 s of real time";
     }
     // Opens the house interstitial over whatever is shown, as the game does between rounds.
     void ShowAdvert() {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -22,23 +19,12 @@
 #include "profile/StatsWindow.h"
 #include "screens/InfoWindowsFixture.h"
 #include "screens/SettingsWindow.h"
+#include "support/StepUntil.h"
 #include "support/TextFit.h"
 #include "ui/PopupController.h"
 
 namespace screens_test {
 namespace {
-
-// Frames until done() holds, for up to five seconds of real time: the house ads report from a thread
-// of their own, which a busy machine may run late.
-template <typename Done>
-bool WaitFor(tessel::Engine& engine, Done done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-        engine.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
 
 using tessel::SystemLanguage;
 
@@ -139,17 +125,19 @@ TEST_P(InfoWindowsScreenshotTest, SettingsAndStatisticsLookFinished) {
     // The house interstitial over the menu.
     auto ads = std::dynamic_pointer_cast<tessel::HouseAds>(G::O->AdsAgent->sdk);
     ASSERT_TRUE(ads);
-    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->IsLoaded(tessel::AdType::Interstitial); }));
+    ASSERT_TRUE(
+        testing_support::StepUntil(*engine, [&] { return ads->IsLoaded(tessel::AdType::Interstitial); }));
     G::O->AdsAgent->ShowInterstitial();
-    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->screen()->card() != nullptr; }));
+    ASSERT_TRUE(testing_support::StepUntil(*engine, [&] { return ads->screen()->card() != nullptr; }));
     RunSeconds(0.1);
     EXPECT_EQ(Overflowing(*ads->screen()->card()), std::vector<std::string>{});
     Shoot(std::string("interstitial-") + c.name);
     ads->screen()->Close();
 
-    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->IsLoaded(tessel::AdType::RewardedVideo); }));
+    ASSERT_TRUE(
+        testing_support::StepUntil(*engine, [&] { return ads->IsLoaded(tessel::AdType::RewardedVideo); }));
     G::O->AdsAgent->ShowRewardedVideo();
-    ASSERT_TRUE(WaitFor(*engine, [&] { return ads->screen()->card() != nullptr; }));
+    ASSERT_TRUE(testing_support::StepUntil(*engine, [&] { return ads->screen()->card() != nullptr; }));
     RunSeconds(1.5);
     EXPECT_EQ(Overflowing(*ads->screen()->card()), std::vector<std::string>{});
     Shoot(std::string("rewarded-") + c.name);

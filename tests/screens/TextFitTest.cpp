@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -8,7 +7,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ads/AdsAgent.h"
@@ -28,6 +26,7 @@
 #include "screens/MainMenuController.h"
 #include "screens/ProfileScreen.h"
 #include "screens/RoundOverController.h"
+#include "support/StepUntil.h"
 #include "ui/ButtonAdvanced.h"
 
 namespace screens_test {
@@ -59,14 +58,7 @@ public:
     }
 
     // Frames for up to five seconds of real time: the house ads report from a thread of their own.
-    bool Wait(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            engine->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    bool Wait(const std::function<bool()>& done) { return testing_support::StepUntil(*engine, done); }
 
     // Matches of every outcome, with a long money value, and large totals.
     static void AddMatches() {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
+#include "support/StepUntil.h"
 
 namespace tessel {
 namespace {
@@ -84,21 +84,13 @@ protected:
 
     // Runs frames until the recorder holds `count` reports, up to a few seconds of real time.
     std::vector<std::string> WaitForReports(std::size_t count) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (recorder.reports().size() < count && std::chrono::steady_clock::now() < until) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        testing_support::StepUntil(*engine, [&] { return recorder.reports().size() >= count; });
         return recorder.reports();
     }
     // Frames until the screen has a card open.
     Object* WaitForCard() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (ads->screen() && ads->screen()->card() == nullptr &&
-               std::chrono::steady_clock::now() < until) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        testing_support::StepUntil(*engine,
+                                   [&] { return !ads->screen() || ads->screen()->card() != nullptr; });
         return ads->screen() ? ads->screen()->card() : nullptr;
     }
     static std::string TextOf(Object& card, const std::string& name) {
