@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,13 +9,11 @@
 #include "data/MetricsTypes/game_results.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/ads/HouseAdsScreen.h"
-#include "engine/render/CanvasRenderer.h"
-#include "engine/render/Font.h"
-#include "engine/render/SoftwareRenderer.h"
-#include "engine/render/TextureFile.h"
 #include "profile/StatsWindow.h"
 #include "screens/InfoWindowsFixture.h"
 #include "screens/SettingsWindow.h"
+#include "screens/ShotCase.h"
+#include "support/OffscreenPicture.h"
 #include "support/StepUntil.h"
 #include "support/TextFit.h"
 #include "ui/PopupController.h"
@@ -28,18 +23,11 @@ namespace {
 
 using tessel::SystemLanguage;
 
-struct ShotCase {
-    const char* name;
-    SystemLanguage language;
-};
-
-void PrintTo(const ShotCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 // The settings and statistics windows drawn offscreen as a player sees them, in each language:
 // every label fits its box, and the picture is written to CARDROW_SCREENSHOT_DIR when that is set.
-class InfoWindowsScreenshotTest : public InfoWindowsFixture, public testing::WithParamInterface<ShotCase> {
+class InfoWindowsScreenshotTest : public InfoWindowsFixture,
+                                  public testing::WithParamInterface<ShotCase>,
+                                  protected testing_support::OffscreenPicture {
 protected:
     // World corners of an interface rectangle: bottom-left, top-left, top-right, bottom-right.
     static std::array<tessel::Vector3, 4> Corners(tessel::Transform& transform) {
@@ -73,24 +61,6 @@ protected:
     std::vector<std::string> Overflowing(tessel::Object& window) {
         return testing_support::OverflowingTexts(window, *font);
     }
-
-    // Draws the frame and writes it when a folder is given; the frame's pixels.
-    tessel::Texture2D Shoot(const std::string& name) {
-        renderer.SetFont(font);
-        canvases.DrawFrame({1920, 1080});
-        tessel::Texture2D frame = renderer.ReadPixels();
-        renderer.EndFrame();
-        if (const char* folder = std::getenv("CARDROW_SCREENSHOT_DIR")) {
-            std::string error;
-            const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
-            EXPECT_TRUE(tessel::TextureFile::SavePng(frame, path, &error)) << error;
-        }
-        return frame;
-    }
-
-    std::shared_ptr<tessel::Font> font = tessel::Font::Find();
-    tessel::SoftwareRenderer renderer{{1920, 1080}};
-    tessel::CanvasRenderer canvases{renderer};
 };
 
 TEST_P(InfoWindowsScreenshotTest, SettingsAndStatisticsLookFinished) {

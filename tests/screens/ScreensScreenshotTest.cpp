@@ -1,16 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "engine/render/CanvasRenderer.h"
-#include "engine/render/Font.h"
-#include "engine/render/SoftwareRenderer.h"
-#include "engine/render/TextureFile.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
@@ -20,6 +13,8 @@
 #include "screens/MainMenuController.h"
 #include "screens/ProfileScreen.h"
 #include "screens/RoundOverController.h"
+#include "screens/ShotCase.h"
+#include "support/OffscreenPicture.h"
 #include "support/TextFit.h"
 #include "ui/PopupController.h"
 #include "ui/TextScroll.h"
@@ -30,35 +25,16 @@ namespace {
 using tessel::Object;
 using tessel::SystemLanguage;
 
-struct ShotCase {
-    const char* name;
-    SystemLanguage language;
-};
-
-void PrintTo(const ShotCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 // The menu, the rules window, the profile and the table's end-of-round and end-of-match windows
 // drawn offscreen as a player sees them, in each language: every label fits its box, and the
 // picture is written to CARDROW_SCREENSHOT_DIR when that is set.
-class ScreensScreenshotTest : public AppFixture, public testing::WithParamInterface<ShotCase> {
+class ScreensScreenshotTest : public AppFixture,
+                              public testing::WithParamInterface<ShotCase>,
+                              protected testing_support::OffscreenPicture {
 protected:
     // Labels under root whose text, laid out in their box, runs out of it.
     std::vector<std::string> Overflowing(Object& root) {
         return testing_support::OverflowingTexts(root, *font);
-    }
-
-    void Shoot(const std::string& name) {
-        renderer.SetFont(font);
-        canvases.DrawFrame({1920, 1080});
-        tessel::Texture2D frame = renderer.ReadPixels();
-        renderer.EndFrame();
-        if (const char* folder = std::getenv("CARDROW_SCREENSHOT_DIR")) {
-            std::string error;
-            const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
-            EXPECT_TRUE(tessel::TextureFile::SavePng(frame, path, &error)) << error;
-        }
     }
 
     template <typename Done>
@@ -71,10 +47,6 @@ protected:
     }
 
     std::string Named(const std::string& what) const { return what + "-" + GetParam().name; }
-
-    std::shared_ptr<tessel::Font> font = tessel::Font::Find();
-    tessel::SoftwareRenderer renderer{{1920, 1080}};
-    tessel::CanvasRenderer canvases{renderer};
 };
 
 TEST_P(ScreensScreenshotTest, MenuRulesProfileAndTheTableWindowsLookFinished) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -13,10 +11,6 @@
 #include "data/MetricsTypes/game_results.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/ads/HouseAdsScreen.h"
-#include "engine/render/CanvasRenderer.h"
-#include "engine/render/Font.h"
-#include "engine/render/SoftwareRenderer.h"
-#include "engine/render/TextureFile.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "screens/AppFixture.h"
@@ -26,6 +20,7 @@
 #include "screens/MainMenuController.h"
 #include "screens/ProfileScreen.h"
 #include "screens/RoundOverController.h"
+#include "support/OffscreenPicture.h"
 #include "support/StepUntil.h"
 #include "ui/ButtonAdvanced.h"
 
@@ -40,7 +35,9 @@ struct FitCase;
 // Every screen and window brought up in each language and drawn as a player sees it; every label
 // the drawing lays out stays inside its box, with no line cut off below it, and a button's caption
 // keeps to one line.
-class TextFitTest : public AppFixture, public testing::WithParamInterface<FitCase> {
+class TextFitTest : public AppFixture,
+                    public testing::WithParamInterface<FitCase>,
+                    protected testing_support::OffscreenPicture {
 public:
     // The steps that bring the screens up.
     MainMenuController& Menu() { return *Object::FindObjectOfType<MainMenuController>(); }
@@ -85,14 +82,7 @@ protected:
             text->verticalOverflow = tessel::VerticalWrapMode::Overflow;
             text->laidOutRect = {};
         }
-        renderer.SetFont(font);
-        canvases.DrawFrame({1920, 1080});
-        if (const char* folder = std::getenv("CARDROW_SCREENSHOT_DIR")) {
-            std::string error;
-            const auto path = std::filesystem::path(folder) / (std::string("fit-") + picture + ".png");
-            EXPECT_TRUE(tessel::TextureFile::SavePng(renderer.ReadPixels(), path.string(), &error)) << error;
-        }
-        renderer.EndFrame();
+        Shoot("fit-" + picture);
         std::vector<std::string> out;
         constexpr float kSlack = 0.5f;
         for (tessel::Text* text : texts) {
@@ -116,10 +106,6 @@ protected:
         }
         return out;
     }
-
-    std::shared_ptr<tessel::Font> font = tessel::Font::Find();
-    tessel::SoftwareRenderer renderer{{1920, 1080}};
-    tessel::CanvasRenderer canvases{renderer};
 };
 
 struct Screen {
