@@ -96,6 +96,9 @@ int WindowRunner::Run(Engine& engine) {
         if (events_.hidden()) {
             return;
         }
+        // Art decoded ahead goes to the GPU one picture a frame while the loading screen shows,
+        // rather than all of it in the first frame that draws it.
+        window_.Prepare(Resources::TakeDecodedAhead());
         canvases_.DrawFrame(window_.outputSize());
         drew_ = true;
         previousDigest_ = digest_;

@@ -107,6 +107,9 @@ public:
     virtual void Finish() {}
     // Finishes the frame (shows it, for a window).
     virtual void EndFrame();
+    // Copies the texture to where the backend draws from (a GPU) ahead of its first drawing, so that
+    // frame need not; nothing for a backend that draws from the texture itself.
+    virtual void Prepare(const std::shared_ptr<const Texture2D>& texture) { (void)texture; }
     // The pixels drawn so far, RGBA rows from the top. On a window, call it before EndFrame.
     virtual Texture2D ReadPixels() const = 0;
 

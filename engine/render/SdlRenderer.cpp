@@ -227,6 +227,12 @@ void SdlRenderer::Fold(const void* data, std::size_t size) {
     digest_ = h;
 }
 
+void SdlRenderer::Prepare(const std::shared_ptr<const Texture2D>& texture) {
+    if (texture) {
+        (void)Uploaded(texture);
+    }
+}
+
 const SdlRenderer::Upload* SdlRenderer::Uploaded(const std::shared_ptr<const Texture2D>& texture) {
     auto it = textures_.find(texture.get());
     if (it != textures_.end()) {

@@ -32,6 +32,7 @@ public:
     void SetClipRect(std::optional<Rect> rect) override;
     // Shows the frame.
     void EndFrame() override;
+    void Prepare(const std::shared_ptr<const Texture2D>& texture) override;
     // The drawn frame at the drawable size; call it before EndFrame.
     Texture2D ReadPixels() const override;
 

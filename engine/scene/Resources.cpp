@@ -14,6 +14,7 @@ struct Registry {
     std::map<std::string, std::shared_ptr<Asset>> assets;
     std::map<std::string, std::function<std::shared_ptr<Asset>()>> loaders;
     bool decodeAhead = false;
+    std::vector<std::weak_ptr<const Texture2D>> decodingAhead;
 };
 
 Registry& TheRegistry() {
@@ -134,20 +135,46 @@ void Resources::DecodeAhead(const std::vector<std::string>& paths) {
             return;
         }
     }
+    std::vector<std::shared_ptr<Texture2D>> textures;
     for (const auto& path : paths) {
         const auto asset = LoadAsset(path);
         if (const auto sprite = std::dynamic_pointer_cast<Sprite>(asset); sprite && sprite->texture) {
-            sprite->texture->DecodeAhead();
+            textures.push_back(sprite->texture);
         }
         if (const auto sheet = std::dynamic_pointer_cast<SpriteSheet>(asset)) {
-            // Sprites of one sheet share its texture; asking again is a no-op.
             for (const auto& s : sheet->sprites) {
                 if (s->texture) {
-                    s->texture->DecodeAhead();
+                    textures.push_back(s->texture);
                 }
             }
         }
     }
+    auto& r = TheRegistry();
+    for (const auto& texture : textures) {
+        // Sprites of one sheet share its texture: it is decoded and listed once.
+        if (texture->DecodeAhead()) {
+            std::lock_guard lock(r.mutex);
+            r.decodingAhead.push_back(texture);
+        }
+    }
+}
+
+std::shared_ptr<const Texture2D> Resources::TakeDecodedAhead() {
+    auto& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    for (auto it = r.decodingAhead.begin(); it != r.decodingAhead.end();) {
+        auto texture = it->lock();
+        if (texture && texture->DecodingAhead()) {
+            ++it;
+            continue;
+        }
+        r.decodingAhead.erase(it);
+        if (texture) {
+            return texture;
+        }
+        it = r.decodingAhead.begin();
+    }
+    return nullptr;
 }
 
 void Resources::UnloadUnusedAssets() {}
@@ -158,6 +185,7 @@ void Resources::Clear() {
     r.assets.clear();
     r.loaders.clear();
     r.decodeAhead = false;
+    r.decodingAhead.clear();
 }
 
 }  // namespace tessel

@@ -59,6 +59,9 @@ public:
     // sheet's) on worker threads, for art about to be drawn; they are taken on the main thread at
     // their first use.
     static void DecodeAhead(const std::vector<std::string>& paths);
+    // One texture whose decoding ahead has finished, each once, for a backend to copy before the
+    // texture is first drawn (Renderer::Prepare); null when none is ready.
+    static std::shared_ptr<const Texture2D> TakeDecodedAhead();
 
     // Runs the loaders directly below path first.
     static std::vector<std::shared_ptr<Asset>> AssetsBelow(const std::string& path);

@@ -1,6 +1,7 @@
 #include "engine/scene/Texture2D.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace tessel {
@@ -35,13 +36,19 @@ const std::vector<uint8_t>& Texture2D::Pixels() const {
     return pixels;
 }
 
-void Texture2D::DecodeAhead() const {
+bool Texture2D::DecodeAhead() const {
     if (!source || failed_ || (ahead_ && ahead_->valid()) || HoldsPixels()) {
-        return;
+        return false;
     }
     // The worker gets its own copy of the source, so nothing of the texture is shared with it.
     ahead_ = std::make_shared<std::future<std::vector<uint8_t>>>(
         std::async(std::launch::async, [decode = source] { return decode(); }));
+    return true;
+}
+
+bool Texture2D::DecodingAhead() const {
+    return ahead_ && ahead_->valid() &&
+           ahead_->wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 bool Texture2D::ReleaseUploaded() const {
@@ -49,16 +56,31 @@ bool Texture2D::ReleaseUploaded() const {
     if (!source || readOnCpu_ || !HoldsPixels()) {
         return false;
     }
+    // A shadow asked for later takes the shape from here instead of decoding the file again.
+    KeepAlpha();
     std::vector<uint8_t>().swap(pixels);
     return true;
 }
 
+void Texture2D::KeepAlpha() const {
+    if (!alpha_.empty() || opaque_) {
+        return;
+    }
+    alpha_.resize(pixels.size() / 4);
+    bool opaque = true;
+    for (std::size_t i = 0; i < alpha_.size(); ++i) {
+        alpha_[i] = pixels[i * 4 + 3];
+        opaque = opaque && alpha_[i] == 255;
+    }
+    if (opaque) {
+        std::vector<uint8_t>().swap(alpha_);
+        opaque_ = true;
+    }
+}
+
 const std::vector<uint8_t>& Texture2D::Alpha() const {
-    if (alpha_.empty() && Decode()) {
-        alpha_.resize(pixels.size() / 4);
-        for (std::size_t i = 0; i < alpha_.size(); ++i) {
-            alpha_[i] = pixels[i * 4 + 3];
-        }
+    if (alpha_.empty() && !opaque_ && Decode()) {
+        KeepAlpha();
         // Decoded again for this alone: the backend's copy is still the one drawn from.
         if (uploaded_) {
             ReleaseUploaded();

@@ -33,18 +33,21 @@ public:
     const std::vector<uint8_t>& Pixels() const;
     // True when the pixels are there for width * height, decoding them first when needed.
     bool Decode() const;
-    // Starts decoding the pixels on a worker thread, for a texture about to be drawn; nothing when
-    // they are held, already on their way, or the texture has no source.
-    void DecodeAhead() const;
+    // Starts decoding the pixels on a worker thread, for a texture about to be drawn; nothing (false)
+    // when they are held, already on their way, or the texture has no source.
+    bool DecodeAhead() const;
+    // True while a decoding started ahead is still running.
+    bool DecodingAhead() const;
     // True while the pixels are held (decoded or made in memory).
     bool HoldsPixels() const { return !pixels.empty(); }
     // For a backend that has copied the pixels (to the GPU): drops them when the source can decode
-    // them again and nothing has read them on the CPU. True when dropped.
+    // them again and nothing has read them on the CPU, keeping their alpha (Alpha). True when
+    // dropped.
     bool ReleaseUploaded() const;
     // The alpha of every pixel (width * height, rows from the top), kept beside the texture from the
-    // first call: a quarter of the pixels, for readers of a texture with a source that need its
-    // shapes alone (shadows), so the pixels themselves may go once a backend has them. Empty when
-    // the pixels fail.
+    // first call or the release of its pixels: a quarter of the pixels, for readers of a texture with
+    // a source that need its shapes alone (shadows), so the pixels themselves may go once a backend
+    // has them. Empty when every pixel is opaque, or the pixels fail.
     const std::vector<uint8_t>& Alpha() const;
 
 private:
@@ -53,6 +56,9 @@ private:
     mutable std::vector<uint8_t> alpha_;
     mutable bool readOnCpu_ = false;
     mutable bool uploaded_ = false;
+    mutable bool opaque_ = false;  // known to have no alpha below 255: alpha_ stays empty
+    // Fills alpha_ (or opaque_) from the pixels, which must be there.
+    void KeepAlpha() const;
     mutable bool failed_ = false;  // the source gave no pixels of the size: not asked again
 };
 

@@ -158,6 +158,15 @@ TEST_F(TextureFileTest, AlphaOfAnOpenedPngOutlivesItsUploadedPixels) {
     EXPECT_TRUE(after->ReleaseUploaded());
     EXPECT_EQ(after->Alpha(), alpha);
     EXPECT_FALSE(after->HoldsPixels()) << "decoded again for the alpha, and let go again";
+
+    // Opaque throughout: no alpha kept, and none to decode again for.
+    t.pixels = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255};
+    ASSERT_TRUE(TextureFile::SavePng(t, path));
+    auto opaque = TextureFile::Open(path);
+    ASSERT_TRUE(opaque->Decode());
+    EXPECT_TRUE(opaque->ReleaseUploaded());
+    EXPECT_TRUE(opaque->Alpha().empty());
+    EXPECT_FALSE(opaque->HoldsPixels());
 }
 
 // A file that changes between its opening and its first use gives no pixels, says so once, and the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -119,6 +120,14 @@ TEST_F(ResourcesTest, DecodeAheadDecodesOnAWorkerOnlyWhenAskedTo) {
 
         Resources::DecodeAhead({"Cards/1", "Nowhere"});
         EXPECT_EQ(Resources::IsLoaded("Cards/1"), on);
+        // Handed to the backend once its decoding is done, and only once.
+        std::shared_ptr<const Texture2D> ready;
+        for (int wait = 0; on && !ready && wait < 500; ++wait) {
+            ready = Resources::TakeDecodedAhead();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(ready, on ? texture : nullptr);
+        EXPECT_EQ(Resources::TakeDecodedAhead(), nullptr);
         EXPECT_EQ(texture->Pixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
         EXPECT_EQ(*runs, 1) << "the sheet's two sprites share one decoding";
         EXPECT_EQ(*worker, on);
