@@ -49,11 +49,11 @@ ShadowMaskCache::Mask ShadowMaskCache::Get(const std::shared_ptr<const Texture2D
     if (!texture || texture->width <= 0 || texture->height <= 0) {
         return {};
     }
-    // A texture read from a file gives its alpha alone, so its pixels may go once the GPU has them;
-    // one made in memory has nothing else to give than its pixels.
-    const bool fromFile = static_cast<bool>(texture->source);
-    const std::vector<uint8_t>& source = fromFile ? texture->Alpha() : texture->pixels;
-    const std::size_t stride = fromFile ? 1 : 4;
+    // Read from the pixels while they are there; a texture whose pixels went to the GPU kept its
+    // alpha for this, so the file is not decoded again.
+    const bool fromPixels = texture->HoldsPixels() || (!texture->KeepsAlpha() && texture->Decode());
+    const std::vector<uint8_t>& source = fromPixels ? texture->pixels : texture->Alpha();
+    const std::size_t stride = fromPixels ? 4 : 1;
     if (source.size() < static_cast<std::size_t>(texture->width) * texture->height * stride) {
         return {};
     }

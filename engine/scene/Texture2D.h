@@ -49,6 +49,8 @@ public:
     // a source that need its shapes alone (shadows), so the pixels themselves may go once a backend
     // has them. Empty when every pixel is opaque, or the pixels fail.
     const std::vector<uint8_t>& Alpha() const;
+    // True once the alpha is kept (or known to be opaque throughout).
+    bool KeepsAlpha() const { return !alpha_.empty() || opaque_; }
 
 private:
     // Shared by copies of the texture; the first to decode takes it.

@@ -49,4 +49,31 @@ TEST(RenderShadowMasks, RegionsOfOneShapeShareAMaskWhateverTheirColours) {
     EXPECT_EQ(cache.shapeCount(), 0u) << "masks go with the regions that used them";
 }
 
+// A sheet read from a file whose pixels went to the GPU still casts its shapes, from the alpha it
+// kept, without decoding the file again.
+TEST(RenderShadowMasks, UploadedSheetCastsTheSameShapesWithoutDecodingAgain) {
+    const auto drawn = Sheet();
+    auto decodings = std::make_shared<int>(0);
+    auto uploaded = std::make_shared<Texture2D>();
+    uploaded->width = drawn->width;
+    uploaded->height = drawn->height;
+    uploaded->source = [decodings, pixels = drawn->pixels] {
+        ++*decodings;
+        return pixels;
+    };
+    ASSERT_TRUE(uploaded->Decode());
+    ASSERT_TRUE(uploaded->ReleaseUploaded());
+
+    ShadowMaskCache cache;
+    for (const Rect& region : {Rect(0, 0, 8, 8), Rect(16, 0, 8, 8)}) {
+        const auto expected = cache.Get(drawn, region, 2);
+        const auto got = cache.Get(uploaded, region, 2);
+        ASSERT_NE(got.texture, nullptr);
+        EXPECT_EQ(got.padding, expected.padding);
+        EXPECT_EQ(got.texture->pixels, expected.texture->pixels);
+    }
+    EXPECT_EQ(*decodings, 1);
+    EXPECT_FALSE(uploaded->HoldsPixels());
+}
+
 }  // namespace
