@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tessel {
 
 namespace {
@@ -81,6 +85,7 @@ struct Rows {
 struct Around {
     uint32_t p00, p10, p01, p11;
     uint32_t w00, w10, w01, w11;
+    uint32_t fx, fy;
     uint32_t any() const { return (p00 | p10 | p01 | p11) >> 24; }  // 0: all transparent
     // All four of one alpha (opaque ones, or the even glass of a panel): no premultiplying each.
     bool even() const { return ((p00 ^ p10) | (p00 ^ p01) | (p00 ^ p11)) >> 24 == 0; }
@@ -90,7 +95,7 @@ struct Around {
                                               uint32_t fx, uint32_t fy) {
     const uint32_t gx = kFilterOne - fx;
     const uint32_t gy = kFilterOne - fy;
-    return {p00, p10, p01, p11, gx * gy, fx * gy, gx * fy, fx * fy};
+    return {p00, p10, p01, p11, gx * gy, fx * gy, gx * fy, fx * fy, fx, fy};
 }
 
 // Positions are clamped to the region.
@@ -179,11 +184,48 @@ struct Opaque {
           static_cast<float>(f.b()) * c[2] * scale, sa);
 }
 
+#if defined(__SSE2__)
+// The four texels' weighted mean, straight (alpha aside), each channel 0..255 with 15 fractional
+// bits in a 32-bit lane, red first.
+[[gnu::always_inline]] inline __m128i MeanSse(const Around& q) {
+    const __m128i zero = _mm_setzero_si128();
+    auto pair = [&](uint32_t left, uint32_t right) {
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(left)),
+                                                    _mm_cvtsi32_si128(static_cast<int>(right))),
+                                 zero);
+    };
+    // Down first (8 fractional bits, 0..65280), halved to fit the signed multiply-add across.
+    const __m128i down =
+        _mm_add_epi16(_mm_mullo_epi16(pair(q.p00, q.p10), _mm_set1_epi16(static_cast<short>(256 - q.fy))),
+                      _mm_mullo_epi16(pair(q.p01, q.p11), _mm_set1_epi16(static_cast<short>(q.fy))));
+    const __m128i half = _mm_srli_epi16(down, 1);
+    const __m128i sides = _mm_unpacklo_epi16(half, _mm_srli_si128(half, 8));
+    return _mm_madd_epi16(sides, _mm_set1_epi32(static_cast<int>((256 - q.fx) | q.fx << 16)));
+}
+
+// Source over: src premultiplied (0..255 a channel, alpha 255 * the cover), keep what stays of the
+// target; rounded as ToByte does.
+[[gnu::always_inline]] inline void BlendSse(uint8_t* d, __m128 src, float keep) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i target =
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(Load(d))), zero), zero);
+    __m128 out = _mm_add_ps(src, _mm_mul_ps(_mm_cvtepi32_ps(target), _mm_set1_ps(keep)));
+    __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(out, _mm_set1_ps(0.5f + 1.0f / 4096)));
+    bytes = _mm_packs_epi32(bytes, bytes);
+    Store(d, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(bytes, bytes))));
+}
+#endif
+
 // The shortcuts' colouring of one filtered point, one kind of colour each.
 struct Constants {
     const std::array<uint64_t, 3>& tint;
     const std::array<uint64_t, 3>& tintPm;
     uint64_t alpha, alphaPm, alphaOnly;
+    // For MeanSse: per texel alpha a, channel c scales by perAlpha[c] * a + fixed[c]; the target
+    // keeps 1 - a * alphaShare.
+    const std::array<float, 4>& perAlpha;
+    const std::array<float, 4>& fixed;
+    float alphaShare;
 
     // Texels all of alpha a.
     [[gnu::always_inline]] void BlendEven(uint8_t* d, const Opaque& o, uint32_t a) const {
@@ -209,6 +251,20 @@ struct Coloured {
             k.BlendPremultiplied(d, Premultiplied(q));
             return;
         }
+#if defined(__SSE2__)
+        const __m128i mean = MeanSse(q);
+        const uint32_t a = q.p00 >> 24;
+        if (kWhite && a == 255) {
+            __m128i bytes = _mm_srai_epi32(_mm_add_epi32(mean, _mm_set1_epi32(1 << 14)), 15);
+            bytes = _mm_packs_epi32(bytes, bytes);
+            Store(d, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(bytes, bytes))));
+            return;
+        }
+        const auto af = static_cast<float>(a);
+        const __m128 scale = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(k.perAlpha.data()), _mm_set1_ps(af)),
+                                        _mm_loadu_ps(k.fixed.data()));
+        BlendSse(d, _mm_mul_ps(_mm_cvtepi32_ps(mean), scale), 1 - af * k.alphaShare);
+#else
         const Opaque o = OpaqueSum(q);
         if (q.p00 >> 24 != 255) {
             k.BlendEven(d, o, q.p00 >> 24);
@@ -219,6 +275,7 @@ struct Coloured {
             BlendFixed(d, ((o.rb & 0xFFFFFFFFu) * k.tint[0]) >> 16, (uint64_t{o.g} * k.tint[1]) >> 16,
                        ((o.rb >> 32) * k.tint[2]) >> 16, k.alpha);
         }
+#endif
     }
 };
 
@@ -228,10 +285,15 @@ struct Black {
         if (q.any() == 0) {
             return;
         }
+#if defined(__SSE2__)
+        const float sa = static_cast<float>(AlphaSum(q)) * (k.alphaShare / 65536);
+        BlendSse(d, _mm_set_ps(255 * sa, 0, 0, 0), 1 - sa);
+#else
         const uint64_t sa = (uint64_t{AlphaSum(q)} * k.alphaOnly) >> 24;
         if (sa != 0) {
             BlendFixed(d, 0, 0, 0, sa);
         }
+#endif
     }
 };
 
@@ -318,6 +380,12 @@ SpanShading::SpanShading(const Source& source, bool fast, int boxWidth, int boxH
     alpha_ = static_cast<uint32_t>(Scaled(a * 65536));
     alphaPm_ = Scaled(a / (255.0 * 255.0) * 4294967296.0);
     alphaOnly_ = Scaled(a / 255 * 16777216.0);
+    constexpr double kMeanOne = 1 << 15;
+    for (int k = 0; k < 3; ++k) {
+        perAlpha_[k] = static_cast<float>(rgb[k] * a / 255 / kMeanOne);
+    }
+    fixed_[3] = static_cast<float>(a / kMeanOne);
+    alphaShare_ = static_cast<float>(a / 255);
     // Texel for texel when the steps drift less than a 1024th of a texel over the whole box.
     const double w = boxWidth;
     const double h = boxHeight;
@@ -344,7 +412,7 @@ void SpanShading::Shade(uint8_t* row, int from, int to, int i, int j) const {
     const int64_t py = Fixed(y);
     const int64_t sx = Fixed(Bounded(source_.tx.dx, kStepLimit));
     const int64_t sy = Fixed(Bounded(source_.ty.dx, kStepLimit));
-    const Constants k{tint_, tintPm_, alpha_, alphaPm_, alphaOnly_};
+    const Constants k{tint_, tintPm_, alpha_, alphaPm_, alphaOnly_, perAlpha_, fixed_, alphaShare_};
     auto run = [&](const auto& op) {
         if (oneToOne_ && Copy(t, d, n, x, y, op, kind_ == Kind::White)) {
             return;

@@ -67,6 +67,11 @@ private:
     std::array<uint64_t, 3> tintPm_{};  // c * a / 255, 24 fractional bits, for premultiplied sums
     uint64_t alphaPm_ = 0;              // a / 255 / 255, 32 fractional bits, for premultiplied sums
     uint64_t alphaOnly_ = 0;            // a / 255, 24 fractional bits, for sums of alpha alone
+    // Floating point, for a straight mean of texels of alpha t with 15 fractional bits: each channel
+    // times perAlpha * t + fixed gives the premultiplied source; the target keeps 1 - t * alphaShare.
+    std::array<float, 4> perAlpha_{};  // c * a / 255, alpha 0
+    std::array<float, 4> fixed_{};     // 0, alpha a
+    float alphaShare_ = 0;             // a / 255
 };
 
 }  // namespace tessel

@@ -507,6 +507,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"rotated", Turned({24, 20}, 30, 20, 30), Color::white(), true, {}},
         PathCase{"rotated_quarter", Turned({24, 20}, 24, 16, 90), Color(1, 1, 1, 0.5f), true, {}},
         PathCase{"rotated_off_the_left", Turned({4, 20}, 30, 20, 200, 1.3f), Color::white(), true, {}},
+        PathCase{"black_like_a_shadow", Box(1.5f, 2.25f, 33, 21), Color(0, 0, 0, 0.86f), true, {}},
+        PathCase{"black_turned", Turned({24, 20}, 30, 20, 75), Color(0, 0, 0, 1), true, {}},
         PathCase{"plain_opaque", Box(5, 5, 20, 10), Color(0.9f, 0.2f, 0.4f), false, {}},
         PathCase{"plain_translucent", Box(5.5f, 5, 20, 10), Color(0.9f, 0.2f, 0.4f, 0.35f), false, {}},
         PathCase{"plain_rotated_clipped", Turned({24, 20}, 40, 30, 15), Color(0.1f, 0.7f, 0.3f, 0.6f), false,
