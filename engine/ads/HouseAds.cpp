@@ -15,6 +15,9 @@ HouseAds::~HouseAds() {
     {
         std::lock_guard lock(jobsMutex_);
         stopping_ = true;
+        for (std::size_t i = 0; i < jobs_.size(); ++i) {
+            MainThread::WorkFinished();
+        }
         jobs_.clear();
     }
     jobsReady_.notify_all();
@@ -38,6 +41,7 @@ void HouseAds::Run() {
         } catch (const std::exception& e) {
             Debug::LogError(std::string("HouseAds: a report failed: ") + e.what());
         }
+        MainThread::WorkFinished();
     }
 }
 
@@ -47,6 +51,8 @@ void HouseAds::Report(std::function<void()> job) {
         if (stopping_) {
             return;
         }
+        // A headless run waits for every report, so that its frames never depend on this thread.
+        MainThread::WorkStarted();
         jobs_.push_back(std::move(job));
     }
     jobsReady_.notify_one();

@@ -55,8 +55,6 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -66,12 +64,21 @@ private:
     friend class Object;
     friend class Lifecycle;
     friend class Engine;
+    friend class ComponentSnapshot;
+
+    // Every frame, for a component that overrides them. One that does not tells the engine so the
+    // first time the no-op here runs, and is not called for it again. Private, so that no override
+    // can call the no-op and be taken for a component without one.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
 
     Object* object_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
 };
 
 }  // namespace tessel

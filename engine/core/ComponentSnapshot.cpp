@@ -24,31 +24,37 @@ int& HeldCount() {
     return held;
 }
 
-void Collect(const Object& o, std::vector<Component*>& out) {
+}  // namespace
+
+std::size_t ComponentSnapshot::freedCount_ = 0;
+
+bool ComponentSnapshot::Wanted(const Component& c, SnapshotScope scope) {
+    return scope == SnapshotScope::All || !c.started_ || !c.noUpdate_ || !c.noLateUpdate_;
+}
+
+void ComponentSnapshot::Collect(const Object& o, SnapshotScope scope) {
     if (!o.IsAlive() || !o.activeSelf()) {
         return;
     }
     const Component* transform = &o.transform();
     for (const auto& c : o.components()) {
-        if (c.get() != transform) {
-            out.push_back(c.get());
+        if (c.get() != transform && Wanted(*c, scope)) {
+            entries_.push_back(c.get());
         }
     }
     for (const auto& child : o.children()) {
-        Collect(*child, out);
+        Collect(*child, scope);
     }
 }
 
-}  // namespace
-
-void ComponentSnapshot::Take() {
+void ComponentSnapshot::Take(SnapshotScope scope) {
     Release();
     held_ = true;
     ++HeldCount();
-    freedMark_ = Freed().size();
+    freedMark_ = freedCount_;
     for (Scene* scene : SceneManager::LoadedScenesIncludingPersistent()) {
         for (const auto& root : scene->roots_) {
-            Collect(*root, entries_);
+            Collect(*root, scope);
         }
     }
 }
@@ -61,22 +67,21 @@ void ComponentSnapshot::Release() {
     held_ = false;
     if (--HeldCount() == 0) {
         Freed().clear();
+        freedCount_ = 0;
     }
 }
 
-Component* ComponentSnapshot::at(std::size_t i) const {
+Component* ComponentSnapshot::Checked(std::size_t i) const {
     Component* c = entries_[i];
     const auto& freed = Freed();
-    if (freed.size() > freedMark_ &&
-        std::find(freed.begin() + static_cast<std::ptrdiff_t>(freedMark_), freed.end(), c) != freed.end()) {
-        return nullptr;
-    }
-    return c;
+    const auto mine = freed.begin() + static_cast<std::ptrdiff_t>(freedMark_);
+    return std::find(mine, freed.end(), c) != freed.end() ? nullptr : c;
 }
 
 void ComponentSnapshot::NoteFreed(const Component& component) {
     if (HeldCount() > 0) {
         Freed().push_back(&component);
+        freedCount_ = Freed().size();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentSnapshot.h"
+#include "engine/core/Debug.h"
 #include "engine/core/FrameActivity.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/MainThread.h"
@@ -23,6 +24,9 @@ namespace tessel {
 namespace {
 
 Engine* current = nullptr;
+
+// Longer than any work handed off should take; past it the frame goes on rather than hang.
+constexpr double kWorkWaitSeconds = 10.0;
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -96,7 +100,7 @@ void Engine::StepFrame() {
     SceneManager::SetInFrame(true);
 
     ComponentSnapshot& components = frameComponents_;
-    components.Take();
+    components.Take(SnapshotScope::FrameCalls);
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components.at(i);
         if (c != nullptr && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
@@ -106,19 +110,22 @@ void Engine::StepFrame() {
     }
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components.at(i);
-        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
+        if (c != nullptr && c->started_ && !c->noUpdate_ && c->isActiveAndEnabled()) {
             Lifecycle::Guarded(*c, "Update", [&] { c->Update(); });
         }
     }
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components.at(i);
-        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
+        if (c != nullptr && c->started_ && !c->noLateUpdate_ && c->isActiveAndEnabled()) {
             Lifecycle::Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
         }
     }
     components.Release();
     Scheduler::ResumeRoutines();
     Scheduler::RunInvokes();
+    if (options_.clock == ClockKind::Fixed && !MainThread::WaitForWork(kWorkWaitSeconds)) {
+        Debug::LogWarning("A frame on the fixed clock gave up waiting for work on another thread");
+    }
     MainThread::Drain();
     SceneManager::Tick();
     if (renderHook_) {
@@ -134,7 +141,7 @@ std::optional<double> Engine::SecondsStill() {
     }
     // A Start still to come keeps the frames coming (never a transform's: it has none).
     ComponentSnapshot components;
-    components.Take();
+    components.Take(SnapshotScope::FrameCalls);
     for (std::size_t i = 0; i < components.size(); ++i) {
         const Component* c = components.at(i);
         if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
@@ -164,7 +171,7 @@ void Engine::RunSeconds(double seconds) {
 
 void Engine::ForEachLiveComponent(const std::function<void(Component&)>& call) {
     ComponentSnapshot components;
-    components.Take();
+    components.Take(SnapshotScope::All);
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (Component* c = components.at(i)) {
             call(*c);

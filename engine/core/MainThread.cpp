@@ -1,5 +1,7 @@
 #include "engine/core/MainThread.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -19,6 +21,17 @@ struct Queue {
 Queue& TheQueue() {
     static Queue queue;
     return queue;
+}
+
+struct Work {
+    std::mutex mutex;
+    std::condition_variable done;
+    int inFlight = 0;
+};
+
+Work& TheWork() {
+    static Work work;
+    return work;
 }
 
 }  // namespace
@@ -54,6 +67,27 @@ std::size_t MainThread::pendingCount() {
     auto& q = TheQueue();
     std::lock_guard lock(q.mutex);
     return q.calls.size();
+}
+
+void MainThread::WorkStarted() {
+    auto& w = TheWork();
+    std::lock_guard lock(w.mutex);
+    ++w.inFlight;
+}
+
+void MainThread::WorkFinished() {
+    auto& w = TheWork();
+    {
+        std::lock_guard lock(w.mutex);
+        --w.inFlight;
+    }
+    w.done.notify_all();
+}
+
+bool MainThread::WaitForWork(double seconds) {
+    auto& w = TheWork();
+    std::unique_lock lock(w.mutex);
+    return w.done.wait_for(lock, std::chrono::duration<double>(seconds), [&w] { return w.inFlight <= 0; });
 }
 
 void MainThread::Clear() {

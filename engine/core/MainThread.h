@@ -28,6 +28,14 @@ public:
     static std::size_t pendingCount();
     static void Clear();
 
+    // Work handed to another thread whose outcome (calls posted here, state it sets) the frame loop
+    // on the fixed clock waits for, so that a headless run plays the same frames whatever the
+    // threads' timing: every WorkStarted is matched by one WorkFinished, from any thread.
+    static void WorkStarted();
+    static void WorkFinished();
+    // Blocks until no such work is in flight, or the seconds have passed (then false).
+    static bool WaitForWork(double seconds);
+
 private:
     static void Enqueue(std::function<void()> call);
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -114,6 +116,25 @@ TEST_F(CoreMainThread, CallsFromOtherThreadsRunOnTheNextFrameInOrder) {
     EXPECT_EQ(order.size(), 100u) << "a call posted while draining waits a frame";
     Frames(1);
     EXPECT_EQ(order.back(), -1);
+}
+
+// A frame on the fixed clock waits for work handed to another thread, however slow that thread is:
+// what it posts runs in that frame, so a headless run never depends on the threads' timing.
+TEST_F(CoreMainThread, TheFixedClockWaitsForWorkHandedToAnotherThread) {
+    Ref<Object> receiver = &Object::Create("receiver");
+    std::vector<std::string> ran;
+    std::atomic<bool> state{false};
+    MainThread::WorkStarted();
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        state = true;
+        MainThread::Post(receiver, [&](Object&) { ran.push_back(state ? "after the state" : "before it"); });
+        MainThread::WorkFinished();
+    });
+    Frames(1);
+    EXPECT_EQ(ran, std::vector<std::string>{"after the state"});
+    worker.join();
+    EXPECT_TRUE(MainThread::WaitForWork(0.0)) << "nothing left in flight";
 }
 
 TEST_F(CoreMainThread, ACallForAGoneReceiverIsDroppedQuietly) {
