@@ -2,6 +2,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/AudioOutput.h"
 #include "app/CardrowIdentity.h"
@@ -182,5 +185,12 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Large buffers (decoded art, frames, the GL driver's textures) are mapped on their own and given
+    // back when freed. Left to itself, glibc raises this threshold after the first such free, and
+    // the later ones stay in the heap after they are freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
     return cardrow::RunGuarded([&] { return Run(argc, argv); });
 }
