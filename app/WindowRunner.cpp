@@ -93,12 +93,13 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine,
 int WindowRunner::Run(Engine& engine) {
     FrameActivity::SetWakeHook(&SdlEventPump::Wake);
     engine.SetRenderHook([this] {
+        // Art decoded ahead goes to the GPU one picture a frame while the loading screen shows,
+        // rather than all of it in the first frame that draws it; a hidden window takes it too, as
+        // the scene's load waits for it.
+        window_.Prepare(Resources::TakeDecodedAhead());
         if (events_.hidden()) {
             return;
         }
-        // Art decoded ahead goes to the GPU one picture a frame while the loading screen shows,
-        // rather than all of it in the first frame that draws it.
-        window_.Prepare(Resources::TakeDecodedAhead());
         canvases_.DrawFrame(window_.outputSize());
         drew_ = true;
         previousDigest_ = digest_;

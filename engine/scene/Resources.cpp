@@ -159,6 +159,13 @@ void Resources::DecodeAhead(const std::vector<std::string>& paths) {
     }
 }
 
+bool Resources::AheadPending() {
+    auto& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.decodingAhead, [](const auto& texture) { return texture.expired(); });
+    return !r.decodingAhead.empty();
+}
+
 std::shared_ptr<const Texture2D> Resources::TakeDecodedAhead() {
     auto& r = TheRegistry();
     std::lock_guard lock(r.mutex);

@@ -62,6 +62,8 @@ public:
     // One texture whose decoding ahead has finished, each once, for a backend to copy before the
     // texture is first drawn (Renderer::Prepare); null when none is ready.
     static std::shared_ptr<const Texture2D> TakeDecodedAhead();
+    // True while some texture decoded ahead is still decoding or not yet taken.
+    static bool AheadPending();
 
     // Runs the loaders directly below path first.
     static std::vector<std::shared_ptr<Asset>> AssetsBelow(const std::string& path);

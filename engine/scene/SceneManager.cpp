@@ -217,7 +217,12 @@ void SceneManager::Tick() {
     // Background loads advance one at a time, in the order they were asked for.
     for (auto& p : State().pending) {
         if (p.kind == PendingOp::Kind::Load && !p.immediate) {
-            p.op->progress_ = std::min(kHeldProgress, p.op->progress_ + kProgressStep);
+            // The last step waits for the art decoded ahead to reach the backend, so the scene's
+            // first frame does not.
+            const float next = p.op->progress_ + kProgressStep;
+            if (next < kHeldProgress - 1e-6f || !Resources::AheadPending()) {
+                p.op->progress_ = std::min(kHeldProgress, next);
+            }
             break;
         }
     }

@@ -27,7 +27,8 @@ using SceneBuilder = std::function<void(Scene&)>;
 class SceneManager {
 public:
     // art: the Resources paths of the pictures the scene draws, decoded ahead while it loads in the
-    // background (Resources::DecodeAhead).
+    // background (Resources::DecodeAhead); such a load holds below 0.9 until every picture decoded
+    // ahead has been taken (Resources::TakeDecodedAhead).
     static void RegisterScene(const std::string& name, SceneBuilder builder,
                               std::vector<std::string> art = {});
     static bool IsRegistered(const std::string& name);

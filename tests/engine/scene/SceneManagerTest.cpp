@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Sprite.h"
 #include "support/EngineFixture.h"
 
 using namespace tessel;
@@ -83,6 +88,35 @@ TEST_F(SceneLoading, UnknownSceneIsAnErrorAndChangesNothing) {
     EXPECT_EQ(SceneManager::LoadSceneAsync("Nope"), nullptr);
     EXPECT_EQ(Loaded(), (Names{"A"}));
     EXPECT_TRUE(log->Contains("Scene 'Nope' couldn't be loaded"));
+}
+
+// A window draws what it loads: the scene's art decoded ahead reaches the backend before the scene's
+// first frame, so the load's last step waits for every picture to be taken.
+TEST_F(SceneLoading, BackgroundLoadWaitsForItsArtDecodedAhead) {
+    Resources::SetDecodeAhead(true);
+    auto felt = std::make_shared<Sprite>();
+    felt->texture = std::make_shared<Texture2D>();
+    felt->texture->width = 1;
+    felt->texture->height = 1;
+    felt->texture->source = [] { return std::vector<uint8_t>{0, 128, 0, 255}; };
+    Resources::Register("Felt", felt);
+    SceneManager::RegisterScene("Table", [](Scene&) {}, {"Felt"});
+    SceneManager::LoadScene("A");
+    auto op = SceneManager::LoadSceneAsync("Table", LoadSceneMode::Additive);
+    ASSERT_NE(op, nullptr);
+    Frames(10);
+    EXPECT_LT(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    std::shared_ptr<const Texture2D> taken;
+    for (int wait = 0; !taken && wait < 500; ++wait) {
+        taken = Resources::TakeDecodedAhead();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(taken, felt->texture);
+    Frames(2);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(Loaded(), (Names{"A", "Table"}));
+    Resources::Clear();
 }
 
 TEST_F(SceneLoading, BackgroundLoadClimbsTo09AndWaitsForActivation) {
