@@ -106,9 +106,11 @@ bool AutoPlayer::TapWhenDue() {
     }
     Object* object = Object::Find(tapTarget_);
     // A repeated press whose first one counted finds nothing left to press.
-    if (object == nullptr && (tapTarget_ == "Close" || (retryingMenu_ && tapTarget_ == "PlayButton"))) {
+    if (object == nullptr &&
+        (tapTarget_ == "Close" || (retryingMenu_ && tapTarget_ == "PlayButton") || retryingWindow_)) {
         tapTarget_.clear();
         retryingMenu_ = false;
+        retryingWindow_ = false;
         return true;
     }
     if (object == nullptr) {
@@ -116,6 +118,7 @@ bool AutoPlayer::TapWhenDue() {
         return true;
     }
     tapTarget_.clear();
+    retryingWindow_ = false;
     if (object->name == "PlayButton") {
         retryingMenu_ = false;
     }
@@ -138,6 +141,9 @@ bool AutoPlayer::LookAtAdvert() {
         closedAdvert_ = card;
         closeRetryAt_ = now + 1.0;
         Progress();
+        // The advert comes from the service's thread in real time, so it may open over a window
+        // whose control is about to be pressed, and take that press (or replace it with this one).
+        windowPressLost_ = true;
         TapOn("Close");
         // A press on the menu that the card may have taken is made again; the menu ignores it
         // when the first one counted.
@@ -202,6 +208,7 @@ void AutoPlayer::LookAtTable() {
             finished_ = true;
             return;
         }
+        windowPressLost_ = false;
         TapOn("MenuButton");
         return;
     }
@@ -209,8 +216,24 @@ void AutoPlayer::LookAtTable() {
         round != nullptr && continuedRound_.get() != round) {
         continuedRound_ = round;
         Progress();
+        windowPressLost_ = false;
         TapOn("ContinueButton");
         return;
+    }
+    // Pressed again once the advert is closed; a window whose first press counted ignores the
+    // second, or is already gone.
+    if (windowPressLost_) {
+        windowPressLost_ = false;
+        if (OpenWindow<GameOverController>() != nullptr) {
+            retryingWindow_ = true;
+            TapOn("MenuButton");
+            return;
+        }
+        if (OpenWindow<RoundOverController>() != nullptr) {
+            retryingWindow_ = true;
+            TapOn("ContinueButton");
+            return;
+        }
     }
     PlayHumanTurn();
 }

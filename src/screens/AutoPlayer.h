@@ -93,6 +93,9 @@ private:
     tessel::Ref<tessel::Object> closedAdvert_;
     double closeRetryAt_ = 0.0;
     bool retryingMenu_ = false;  // the next press on the menu repeats one an advert may have taken
+    // An advert opened after the table's window was pressed: its press may have gone to the advert.
+    bool windowPressLost_ = false;
+    bool retryingWindow_ = false;  // the next press on a window repeats one; gone, it counted
     tessel::Ref<MainMenuController> pressedMenu_;
     tessel::Ref<RoundOverController> continuedRound_;
     tessel::Ref<GameOverController> endedMatch_;

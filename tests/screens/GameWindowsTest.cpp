@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/ads/HouseAdsScreen.h"
 #include "engine/core/Color.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameManager.h"
@@ -155,6 +156,23 @@ TEST_F(GameWindowsTest, EveryThirdContinuedRoundAsksForAnInterstitialAndTheHuman
         }
         RunSeconds(1.5);  // the window is gone
     }
+}
+
+TEST_F(GameWindowsTest, AnAdvertOpeningOverTheRoundOverWindowDoesNotKeepTheAutoplayFromContinuing) {
+    // The advert comes from the service's thread in real time, so on a fast clock it may open in
+    // the moment between the autoplay's look at the window and its press, and take the press.
+    StartToMenu();
+    AutoPlayer player(1000);
+    engine->SetInputHook([&] { player.BeforeFrame(); });
+    ASSERT_TRUE(RunUntil([] { return Window<RoundOverController>() != nullptr; }, 600));
+    const int round = Table().roundNumber;
+    RunSeconds(0.1);
+    auto* adverts = Object::FindObjectOfType<tessel::HouseAdsScreen>();
+    ASSERT_NE(adverts, nullptr);
+    adverts->Open(tessel::AdType::Interstitial);
+    EXPECT_TRUE(RunUntil([&] { return Table().roundNumber == round + 1; }, 60)) << "never continued";
+    engine->SetInputHook(nullptr);
+    EXPECT_TRUE(player.error().empty()) << player.error();
 }
 
 TEST_F(GameWindowsTest, GameOverShowsTheRankingAndHidesTheFourthRowForThreeSeats) {
