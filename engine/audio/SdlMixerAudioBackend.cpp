@@ -4,111 +4,130 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "engine/audio/SoftLimiter.h"
 
 namespace tessel {
 
 namespace {
 
 constexpr int OutputChannels = 2;
-constexpr int CarrierFrames = 4096;
-constexpr int FirstChannelCount = 32;
+constexpr int BufferFrames = 1024;
 
-}  // namespace
-
-struct SdlMixerAudioBackend::Channel {
-    int index = 0;
-    std::mutex mutex;
-    // Everything below is guarded by mutex.
-    unsigned long long voice = 0;  // 0: free
+struct Voice {
+    unsigned long long id = 0;
     std::shared_ptr<AudioClip> clip;
     double position = 0.0;  // in frames of the clip
     float volume = 1.0f;
     float rate = 1.0f;
     bool loop = false;
     bool ended = false;
-    const std::atomic<float>* master = nullptr;
+};
 
-    // The audio thread: renders the voice over the carrier's silence.
-    static void Effect(int, void* stream, int length, void* self) {
-        static_cast<Channel*>(self)->Render(static_cast<int16_t*>(stream), length / (2 * OutputChannels));
+// Adds the voice's next `frames` frames to `bus`; marks it ended when a clip played once is over.
+void Render(Voice& voice, float master, float* bus, int frames) {
+    if (voice.ended || !voice.clip || voice.rate <= 0.0f) {
+        return;
+    }
+    const std::span<const int16_t> samples = voice.clip->Samples();
+    const int channels = voice.clip->channels;
+    const long clipFrames = static_cast<long>(samples.size()) / channels;
+    if (clipFrames == 0) {
+        voice.ended = true;
+        return;
+    }
+    const double step =
+        static_cast<double>(voice.rate) * voice.clip->frequency / SdlMixerAudioBackend::Frequency;
+    const float gain = voice.volume * master;
+    auto sample = [&](long frame, int c) { return static_cast<float>(samples[frame * channels + c]); };
+    for (int n = 0; n < frames; ++n) {
+        if (voice.position >= static_cast<double>(clipFrames)) {
+            if (!voice.loop) {
+                voice.ended = true;
+                return;
+            }
+            voice.position = std::fmod(voice.position, static_cast<double>(clipFrames));
+        }
+        const long i = static_cast<long>(voice.position);
+        const float fraction = static_cast<float>(voice.position - static_cast<double>(i));
+        long next = i + 1;
+        if (next >= clipFrames) {
+            next = voice.loop ? 0 : i;
+        }
+        for (int c = 0; c < OutputChannels; ++c) {
+            const int from = std::min(c, channels - 1);
+            const float a = sample(i, from);
+            bus[n * OutputChannels + c] += (a + (sample(next, from) - a) * fraction) * gain;
+        }
+        voice.position += step;
+    }
+}
+
+}  // namespace
+
+struct SdlMixerAudioBackend::Mix {
+    std::mutex mutex;
+    std::vector<Voice> voices;  // guarded by mutex; ended voices go on the main thread
+    std::atomic<float> master{1.0f};
+    // The audio thread's own.
+    SoftLimiter limiter{Frequency};
+    std::vector<float> bus;
+
+    Voice* Find(unsigned long long id) {
+        auto it = std::find_if(voices.begin(), voices.end(), [id](const Voice& v) { return v.id == id; });
+        return it != voices.end() ? &*it : nullptr;
+    }
+
+    // The audio thread, after SDL2_mixer has mixed its (unused) channels into silence.
+    static void PostMix(void* self, Uint8* stream, int length) {
+        static_cast<Mix*>(self)->Render(reinterpret_cast<int16_t*>(stream),
+                                        length / static_cast<int>(sizeof(int16_t) * OutputChannels));
     }
 
     void Render(int16_t* out, int frames) {
-        std::lock_guard lock(mutex);
-        std::fill(out, out + frames * OutputChannels, int16_t{0});
-        if (voice == 0 || ended || !clip || rate <= 0.0f) {
-            return;
-        }
-        const std::span<const int16_t> samples = clip->Samples();
-        const int channels = clip->channels;
-        const long clipFrames = static_cast<long>(samples.size()) / channels;
-        if (clipFrames == 0) {
-            ended = true;
-            return;
-        }
-        const double step = static_cast<double>(rate) * clip->frequency / Frequency;
-        const float gain = volume * master->load();
-        auto sample = [&](long frame, int c) { return static_cast<float>(samples[frame * channels + c]); };
-        for (int n = 0; n < frames; ++n) {
-            if (position >= static_cast<double>(clipFrames)) {
-                if (!loop) {
-                    ended = true;
-                    return;
-                }
-                position = std::fmod(position, static_cast<double>(clipFrames));
+        bus.assign(static_cast<size_t>(frames * OutputChannels), 0.0f);
+        {
+            std::lock_guard lock(mutex);
+            const float gain = master.load();
+            for (Voice& voice : voices) {
+                tessel::Render(voice, gain, bus.data(), frames);
             }
-            const long i = static_cast<long>(position);
-            const float fraction = static_cast<float>(position - static_cast<double>(i));
-            long next = i + 1;
-            if (next >= clipFrames) {
-                next = loop ? 0 : i;
-            }
-            for (int c = 0; c < OutputChannels; ++c) {
-                const int from = std::min(c, channels - 1);
-                const float a = sample(i, from);
-                const float v = (a + (sample(next, from) - a) * fraction) * gain;
-                out[n * OutputChannels + c] =
-                    static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
-            }
-            position += step;
         }
+        limiter.Process(bus.data(), out, frames);
     }
 };
 
-SdlMixerAudioBackend::SdlMixerAudioBackend() = default;
+SdlMixerAudioBackend::SdlMixerAudioBackend() : mix_(std::make_unique<Mix>()) {
+    mix_->voices.reserve(64);
+    mix_->bus.reserve(BufferFrames * OutputChannels);
+}
 
 std::shared_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;
     }
-    // No format changes allowed: SDL converts to what the hardware takes, and the channel effect
-    // always sees 16-bit stereo at Frequency.
-    if (Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, OutputChannels, 1024, nullptr, 0) != 0) {
+    // No format changes allowed: SDL converts to what the hardware takes, and the mix always
+    // writes 16-bit stereo at Frequency.
+    if (Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, OutputChannels, BufferFrames, nullptr, 0) != 0) {
         error = std::string("SDL_mixer: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::shared_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());
-    backend->carrier_.assign(CarrierFrames * OutputChannels * 2, 0);
-    backend->carrierChunk_ =
-        Mix_QuickLoad_RAW(backend->carrier_.data(), static_cast<Uint32>(backend->carrier_.size()));
-    Mix_AllocateChannels(FirstChannelCount);
-    for (int i = 0; i < FirstChannelCount; ++i) {
-        backend->channels_.push_back(std::make_unique<Channel>());
-        backend->channels_.back()->index = i;
-        backend->channels_.back()->master = &backend->master_;
-    }
+    Mix_AllocateChannels(0);
+    Mix_SetPostMix(&Mix::PostMix, backend->mix_.get());
     return backend;
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
-    Mix_HaltChannel(-1);
+    // Waits for the audio thread to leave the mix before it goes.
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
-    if (carrierChunk_ != nullptr) {
-        Mix_FreeChunk(static_cast<Mix_Chunk*>(carrierChunk_));
-    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -127,123 +146,75 @@ double SdlMixerAudioBackend::DecodedLength(const std::string& path) {
     return seconds;
 }
 
-SdlMixerAudioBackend::Channel* SdlMixerAudioBackend::Find(VoiceId voice) const {
-    if (!voice) {
-        return nullptr;
-    }
-    for (const auto& channel : channels_) {
-        std::lock_guard lock(channel->mutex);
-        if (channel->voice == voice.id) {
-            return channel.get();
-        }
-    }
-    return nullptr;
-}
-
-void SdlMixerAudioBackend::Halt(Channel& channel) {
-    // Never while holding the channel's mutex: halting waits for the audio thread, which may be
-    // inside this channel's effect.
-    Mix_HaltChannel(channel.index);
-    std::lock_guard lock(channel.mutex);
-    channel.voice = 0;
-    channel.clip.reset();
-    channel.ended = false;
-}
-
-void SdlMixerAudioBackend::Reclaim() {
-    for (const auto& channel : channels_) {
-        bool ended = false;
-        {
-            std::lock_guard lock(channel->mutex);
-            ended = channel->voice != 0 && channel->ended;
-        }
-        if (ended) {
-            Halt(*channel);
-        }
-    }
-}
-
-int SdlMixerAudioBackend::FreeChannel() {
-    Reclaim();
-    for (const auto& channel : channels_) {
-        std::lock_guard lock(channel->mutex);
-        if (channel->voice == 0) {
-            return channel->index;
-        }
-    }
-    const int count = static_cast<int>(channels_.size());
-    Mix_AllocateChannels(2 * count);
-    for (int i = count; i < 2 * count; ++i) {
-        channels_.push_back(std::make_unique<Channel>());
-        channels_.back()->index = i;
-        channels_.back()->master = &master_;
-    }
-    return count;
-}
-
 VoiceId SdlMixerAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float volume, Looping looping,
                                    float rate) {
     if (!clip || !clip->LoadSamples()) {
         return {};
     }
-    Channel& channel = *channels_[static_cast<size_t>(FreeChannel())];
     VoiceId id{++lastId_};
+    std::vector<Voice> ended;  // their clips are let go of here, not on the audio thread
     {
-        std::lock_guard lock(channel.mutex);
-        channel.voice = id.id;
-        channel.clip = clip;
-        channel.position = 0.0;
-        channel.volume = std::clamp(volume, 0.0f, 1.0f);
-        channel.rate = std::clamp(rate, MinRate, MaxRate);
-        channel.loop = looping == Looping::Loop;
-        channel.ended = false;
-    }
-    // The effect goes on before the carrier starts, so not one buffer passes without it; a channel
-    // that never started keeps its old effect, which must not render the voice a second time.
-    Mix_UnregisterAllEffects(channel.index);
-    Mix_RegisterEffect(channel.index, &Channel::Effect, nullptr, &channel);
-    if (Mix_PlayChannel(channel.index, static_cast<Mix_Chunk*>(carrierChunk_), -1) < 0) {
-        Halt(channel);
-        return {};
+        std::lock_guard lock(mix_->mutex);
+        auto& voices = mix_->voices;
+        for (auto it = voices.begin(); it != voices.end();) {
+            if (it->ended) {
+                ended.push_back(std::move(*it));
+                it = voices.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        Voice voice;
+        voice.id = id.id;
+        voice.clip = clip;
+        voice.volume = std::clamp(volume, 0.0f, 1.0f);
+        voice.rate = std::clamp(rate, MinRate, MaxRate);
+        voice.loop = looping == Looping::Loop;
+        voices.push_back(std::move(voice));
     }
     return id;
 }
 
 void SdlMixerAudioBackend::Stop(VoiceId voice) {
-    if (Channel* channel = Find(voice)) {
-        Halt(*channel);
+    std::shared_ptr<AudioClip> clip;  // let go of outside the lock
+    std::lock_guard lock(mix_->mutex);
+    auto& voices = mix_->voices;
+    auto it = std::find_if(voices.begin(), voices.end(), [&](const Voice& v) { return v.id == voice.id; });
+    if (it != voices.end()) {
+        clip = std::move(it->clip);
+        voices.erase(it);
     }
 }
 
 void SdlMixerAudioBackend::SetVolume(VoiceId voice, float volume) {
-    if (Channel* channel = Find(voice)) {
-        std::lock_guard lock(channel->mutex);
-        if (channel->voice == voice.id) {
-            channel->volume = std::clamp(volume, 0.0f, 1.0f);
-        }
+    std::lock_guard lock(mix_->mutex);
+    if (Voice* v = mix_->Find(voice.id)) {
+        v->volume = std::clamp(volume, 0.0f, 1.0f);
     }
 }
 
 void SdlMixerAudioBackend::SetRate(VoiceId voice, float rate) {
-    if (Channel* channel = Find(voice)) {
-        std::lock_guard lock(channel->mutex);
-        if (channel->voice == voice.id) {
-            channel->rate = std::clamp(rate, MinRate, MaxRate);
-        }
+    std::lock_guard lock(mix_->mutex);
+    if (Voice* v = mix_->Find(voice.id)) {
+        v->rate = std::clamp(rate, MinRate, MaxRate);
     }
 }
 
 bool SdlMixerAudioBackend::IsPlaying(VoiceId voice) const {
-    Channel* channel = Find(voice);
-    if (channel == nullptr) {
+    if (!voice) {
         return false;
     }
-    std::lock_guard lock(channel->mutex);
-    return channel->voice == voice.id && !channel->ended;
+    std::lock_guard lock(mix_->mutex);
+    const Voice* v = mix_->Find(voice.id);
+    return v != nullptr && !v->ended;
 }
 
 void SdlMixerAudioBackend::SetMasterVolume(float volume) {
-    master_.store(std::clamp(volume, 0.0f, 1.0f));
+    mix_->master.store(std::clamp(volume, 0.0f, 1.0f));
+}
+
+float SdlMixerAudioBackend::masterVolume() const {
+    return mix_->master.load();
 }
 
 }  // namespace tessel

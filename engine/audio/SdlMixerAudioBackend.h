@@ -1,20 +1,17 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
 namespace tessel {
 
-// Plays through SDL2_mixer on the default audio device: every voice has a mixer channel of its
-// own, so one-shots, loops and music overlap freely and the mixer sums them. SDL2_mixer cannot
-// change the rate of a playing channel, so each channel plays a silent carrier and a channel
-// effect renders the voice into it: position, rate (resampled), looping, volume and the master
-// volume are ours, sample by sample.
+// Plays through SDL2_mixer on the default audio device. Every voice is rendered by our own mix in
+// the mixer's post-mix step: position, rate (resampled), looping, volume and the master volume,
+// sample by sample, summed in floating point and passed through a SoftLimiter, so one-shots,
+// loops and music overlap freely and no sum clips. (SDL2_mixer's own channels clamp each channel
+// and each partial sum to 16 bits, and cannot change a playing channel's rate.)
 class SdlMixerAudioBackend : public AudioBackend {
 public:
     static constexpr int Frequency = 44100;
@@ -34,28 +31,20 @@ public:
     void SetRate(VoiceId voice, float rate) override;
     bool IsPlaying(VoiceId voice) const override;
     void SetMasterVolume(float volume) override;
-    float masterVolume() const override { return master_.load(); }
+    float masterVolume() const override;
 
     // Name of the SDL audio driver in use ("pulseaudio", "alsa", "disk", ...).
     std::string driver() const;
     // Length in seconds of a WAV file as SDL2_mixer itself decodes it; negative when it cannot.
     static double DecodedLength(const std::string& path);
 
-    // One mixer channel's voice, shared with the audio thread under its mutex.
-    struct Channel;
+    // The voices and the mix, shared with the audio thread.
+    struct Mix;
 
 private:
     SdlMixerAudioBackend();
-    Channel* Find(VoiceId voice) const;
-    // Gives back the channels whose voices have ended.
-    void Reclaim();
-    int FreeChannel();
-    void Halt(Channel& channel);
 
-    std::vector<std::unique_ptr<Channel>> channels_;
-    std::vector<unsigned char> carrier_;  // silence the channels loop over
-    void* carrierChunk_ = nullptr;
-    std::atomic<float> master_{1.0f};
+    std::unique_ptr<Mix> mix_;
     unsigned long long lastId_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "audio/SimpleAudioManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "data/DataManager.h"
@@ -12,6 +13,9 @@ using tessel::AudioSource;
 
 void SimpleAudioManager::Awake() {
     audioSource = GetComponent<AudioSource>();
+    if (AudioSource* effects = audioSource.get()) {
+        effects->SetVolume(soundVolume);
+    }
     AudioSource& music = gameObject().AddComponent<AudioSource>();
     music.playOnAwake = tessel::PlayOnAwake::No;
     music.SetVolume(musicVolume);
@@ -43,6 +47,8 @@ void SimpleAudioManager::ApplySavedSwitches() {
     if (target == nullptr) {
         target = this;
     }
+    target->SetSoundVolume(metrics->GetVariable("sound_volume").number);
+    target->SetMusicVolume(metrics->GetVariable("music_volume").number);
     if (music == 0 && (sound == 0 || sound == 1)) {
         target->SetMusicOnOff(false);
         target->SetAudioOnOff(sound == 1);
@@ -53,6 +59,7 @@ void SimpleAudioManager::ApplySavedSwitches() {
 }
 
 tessel::Routine SimpleAudioManager::PlayMusic() {
+    musicGoesOn_ = false;
     if (!audioEnabled || musicTracks.empty()) {
         co_return;
     }
@@ -60,6 +67,7 @@ tessel::Routine SimpleAudioManager::PlayMusic() {
     if (music == nullptr) {
         co_return;
     }
+    musicGoesOn_ = true;
     const auto& track =
         musicTracks[static_cast<size_t>(musicRandom_.Range(0, static_cast<int>(musicTracks.size())))];
     music->Stop();
@@ -75,6 +83,27 @@ void SimpleAudioManager::SetMusicOnOff(bool onOff) {
     musicEnabled = onOff;
     if (!onOff) {
         StopMusic();
+    } else if (audioEnabled && !musicGoesOn_) {
+        StartMusic();
+    }
+}
+
+void SimpleAudioManager::SetSoundVolume(float volume) {
+    soundVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (AudioSource* effects = audioSource.get()) {
+        effects->SetVolume(soundVolume);
+    }
+    for (auto& [name, player] : loopSounds) {
+        if (AudioSource* loop = player.get()) {
+            loop->SetVolume(soundVolume);
+        }
+    }
+}
+
+void SimpleAudioManager::SetMusicVolume(float volume) {
+    musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (AudioSource* music = musicChannel.get()) {
+        music->SetVolume(musicVolume);
     }
 }
 
@@ -86,6 +115,7 @@ void SimpleAudioManager::StopMusic() {
         StopCoroutine(nextTrack);
         nextTrack = {};
     }
+    musicGoesOn_ = false;
 }
 
 void SimpleAudioManager::StartMusic() {
@@ -100,6 +130,10 @@ void SimpleAudioManager::StartMusic() {
 void SimpleAudioManager::SetAudioOnOff(bool onOff) {
     audioEnabled = onOff;
     if (onOff) {
+        // The sequence ended while effects were off; nothing else would start it again.
+        if (musicEnabled && !musicGoesOn_) {
+            StartMusic();
+        }
         return;
     }
     auto loops = std::move(loopSounds);
@@ -146,6 +180,7 @@ void SimpleAudioManager::PlayLoopSound(const std::string& name) {
     player.playOnAwake = tessel::PlayOnAwake::No;
     player.clip = clip;
     player.loop = true;
+    player.SetVolume(soundVolume);
     player.Play();
     loopSounds[name] = player;
 }

@@ -66,6 +66,9 @@ std::vector<DataVariableInitializer> MetricsVariablesDeclaration() {
     declared.push_back({"backend_secret", 0, ""});
     declared.push_back({"sound", 1, ""});
     declared.push_back({"music", 1, ""});
+    // The volumes of the effects and of the music, 0 to 1.
+    declared.push_back({"sound_volume", 1, ""});
+    declared.push_back({"music_volume", 0.5f, ""});
     // The bots' strength, and that of the saved match.
     declared.push_back({"bot_level", 0, "normal"});
     declared.push_back({"save_bot_level", 0, ""});

@@ -85,7 +85,7 @@ TEST_F(AudioFixture, MusicGoesFromTrackToTrackWhileEffectsAreOn) {
     EXPECT_EQ(audio->RunningCoroutineCount(), 1) << "each sequence hands over and ends";
 }
 
-TEST_F(AudioFixture, EffectsOffLetTheTrackEndAndStartNoOther) {
+TEST_F(AudioFixture, EffectsOffLetTheTrackEndAndOnBringTheMusicBack) {
     LoadGlobals();
     SaveSwitches(0, 1);
     Frames(1);
@@ -98,10 +98,23 @@ TEST_F(AudioFixture, EffectsOffLetTheTrackEndAndStartNoOther) {
     EXPECT_EQ(PlayedCount("track"), 1);
 
     audio->SetAudioOnOff(true);
-    RunUntil(start, 5 * trackLength);
-    EXPECT_EQ(PlayedCount("track"), 1) << "effects back on do not restart the music";
-    audio->StartMusic();
-    EXPECT_EQ(PlayedCount("track"), 2) << "StartMusic does";
+    EXPECT_EQ(PlayedCount("track"), 2) << "effects back on start the music again";
+    EXPECT_TRUE(MusicPlaying());
+    // Off and on again while the track plays: the sequence goes on, no second one beside it.
+    audio->SetAudioOnOff(false);
+    audio->SetAudioOnOff(true);
+    EXPECT_EQ(PlayedCount("track"), 2);
+    RunUntil(start, 4 * trackLength);
+    EXPECT_EQ(PlayedCount("track"), 3);
+    EXPECT_EQ(audio->RunningCoroutineCount(), 1);
+
+    // With the music switched off, effects back on start none.
+    audio->SetMusicOnOff(false);
+    audio->SetAudioOnOff(false);
+    audio->SetAudioOnOff(true);
+    Frames(60);
+    EXPECT_FALSE(MusicPlaying());
+    EXPECT_EQ(PlayedCount("track"), 3);
 }
 
 TEST_F(AudioFixture, MusicOffStopsTheFirstTrackAndNoneFollows) {
@@ -142,9 +155,41 @@ TEST_F(AudioFixture, StopMusicEndsTrackAndSequence) {
     EXPECT_FALSE(MusicPlaying());
     Frames(5 * 60);
     EXPECT_EQ(PlayedCount("track"), 1);
+    audio->SetAudioOnOff(false);
     audio->SetMusicOnOff(true);
     Frames(60);
-    EXPECT_EQ(PlayedCount("track"), 1) << "music on only sets the switch";
+    EXPECT_EQ(PlayedCount("track"), 1) << "music on while effects are off only sets the switch";
+    audio->SetMusicOnOff(false);
+    audio->SetAudioOnOff(true);
+    EXPECT_EQ(PlayedCount("track"), 1);
+    audio->SetMusicOnOff(true);
+    EXPECT_EQ(PlayedCount("track"), 2) << "music on with effects on starts it";
+    audio->SetMusicOnOff(true);
+    EXPECT_EQ(PlayedCount("track"), 2) << "once";
+}
+
+TEST_F(AudioFixture, VolumesAreSavedAppliedAndChangeWhatPlays) {
+    LoadGlobals();
+    SaveSwitches(1, 1);
+    G::O->Metrics->SetVariable("sound_volume", 0.25f);
+    G::O->Metrics->SetVariable("music_volume", 0.75f);
+    Frames(1);
+    EXPECT_EQ(audio->musicChannel->volume(), 0.75f);
+    const VoiceId track = backend->played().back().voice;
+    audio->PlayOneShot("coin");
+    EXPECT_EQ(backend->played().back().volume, 0.25f);
+    audio->PlayLoopSound("click");
+    const VoiceId loop = backend->played().back().voice;
+    EXPECT_EQ(backend->VolumeOf(loop), 0.25f);
+
+    audio->SetSoundVolume(0.5f);
+    audio->SetMusicVolume(0.1f);
+    EXPECT_EQ(backend->VolumeOf(loop), 0.5f) << "a running loop follows";
+    EXPECT_FLOAT_EQ(backend->VolumeOf(track), 0.1f) << "the playing track follows";
+    audio->PlayOneShot("coin");
+    EXPECT_EQ(backend->played().back().volume, 0.5f);
+    audio->SetSoundVolume(3.0f);
+    EXPECT_EQ(audio->soundVolume, 1.0f) << "0 to 1";
 }
 
 TEST_F(AudioFixture, WithoutTracksTheSequenceEndsAtOnce) {

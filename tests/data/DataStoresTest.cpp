@@ -87,6 +87,8 @@ const std::vector<std::string> kUsedVariables = {
     "backend_secret",
     "sound",
     "music",
+    "sound_volume",
+    "music_volume",
     "bot_level",
     "save_bot_level",
 };
@@ -113,6 +115,8 @@ TEST(MetricsDeclarationTest, DefaultsLetANewPlayerStartAMatch) {
     EXPECT_EQ(value("save_last_bot_id").number, 0.0f);
     EXPECT_EQ(value("sound").number, 1.0f);
     EXPECT_EQ(value("music").number, 1.0f);
+    EXPECT_EQ(value("sound_volume").number, 1.0f);
+    EXPECT_EQ(value("music_volume").number, 0.5f);
     EXPECT_EQ(value("level").number, 1.0f);
     EXPECT_EQ(value("free_energy_time").text, "0");
     EXPECT_EQ(value("bot_level").text, "normal");

@@ -229,6 +229,39 @@ TEST_F(SdlMixerDiskTest, VoiceAndMasterVolumesScaleTheOutput) {
     }
 }
 
+TEST_F(SdlMixerDiskTest, VoicesTogetherNeverReachFullScale) {
+    ASSERT_TRUE(backend);
+    // Four loud voices at once, started a little apart as the coins of a deal are, with a quiet
+    // one under them: their sum is four times full scale.
+    auto loud = Square(22050, 60, 30000);
+    auto quiet = Square(88200, 40, 3000);
+    VoiceId under = backend->Play(quiet, 1.0f, Looping::Once);
+    std::vector<VoiceId> voices;
+    for (int i = 0; i < 4; ++i) {
+        voices.push_back(backend->Play(loud, 1.0f, Looping::Once));
+        Sleep(0.02);
+    }
+    for (VoiceId v : voices) {
+        WaitEnd(v);
+    }
+    WaitEnd(under);
+    Sleep(0.05);
+    const auto out = Output();
+    long clipped = 0;
+    int peak = 0;
+    for (int16_t s : out) {
+        clipped += (s >= 32767 || s <= -32767) ? 1 : 0;
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_EQ(clipped, 0) << "samples at full scale";
+    EXPECT_GT(peak, 20000) << "still loud";
+    // Once the loud voices are gone the quiet one comes back to its own level.
+    const auto runs = Segments(out);
+    ASSERT_FALSE(runs.empty());
+    const long tail = runs.back().second;
+    EXPECT_NEAR(Peak(out, {tail - 2000, tail}), 3000, 1);
+}
+
 TEST(SdlMixerClipLength, GeneratedFilesHaveTheLengthSdlDecodes) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
