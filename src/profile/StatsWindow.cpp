@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
-#include <locale>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "data/DataManager.h"
@@ -14,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "frame/G.h"
 #include "frame/Global.h"
+#include "localization/LocalizationManager.h"
 #include "profile/StatItem.h"
 
 namespace {
@@ -26,25 +25,15 @@ std::string WithMoneyIcon(int32_t value) {
     return std::to_string(value) + " " + StatsWindow::kMoneyIcon;
 }
 
-// The user's locale for dates; the classic one when the environment names none that exists.
-const std::locale& DeviceLocale() {
-    static const std::locale locale = [] {
-        try {
-            return std::locale("");
-        } catch (const std::exception&) {
-            return std::locale::classic();
-        }
-    }();
-    return locale;
-}
-
 }  // namespace
 
 std::string StatsWindow::DurationText(int32_t seconds) {
-    return std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60);
+    const int32_t rest = seconds % 60;
+    return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
 }
 
-std::string StatsWindow::DateText(const std::string& unixSeconds) {
+// The date follows the game's language, not the process's locale, which is often the C one.
+std::string StatsWindow::DateText(const std::string& unixSeconds, tessel::SystemLanguage language) {
     long long value = 0;
     const char* end = unixSeconds.data() + unixSeconds.size();
     const auto [ptr, ec] = std::from_chars(unixSeconds.data(), end, value);
@@ -56,14 +45,14 @@ std::string StatsWindow::DateText(const std::string& unixSeconds) {
     if (localtime_r(&time, &local) == nullptr) {
         return "";
     }
-    std::ostringstream out;
-    out.imbue(DeviceLocale());
-    out << std::put_time(&local, "%x");
-    return out.str();
+    char text[16];
+    const char* pattern = language == tessel::SystemLanguage::Russian ? "%d.%m.%y" : "%m/%d/%y";
+    return std::strftime(text, sizeof text, pattern, &local) > 0 ? std::string(text) : std::string();
 }
 
-void StatsWindow::Fill(StatItem& item, const MetricsTypes::game_results& match) {
-    item.valueDate->text = DateText(match.datetime);
+void StatsWindow::Fill(StatItem& item, const MetricsTypes::game_results& match,
+                       tessel::SystemLanguage language) {
+    item.valueDate->text = DateText(match.datetime, language);
     item.valueRounds->text = std::to_string(match.rounds);
     item.valueTime->text = DurationText(match.duration);
     item.valueScore->text = WithMoneyIcon(match.money);
@@ -106,6 +95,7 @@ void StatsWindow::Start() {
     }
 
     DataManager& metrics = *G::O->Metrics;
+    const tessel::SystemLanguage language = G::O->L10n ? G::O->L10n->lang() : tessel::SystemLanguage::English;
     auto matches = metrics.GetTableData<MetricsTypes::game_results>();
     std::reverse(matches.begin(), matches.end());
     const int32_t wins = Total(metrics, "summary_wins");
@@ -116,7 +106,7 @@ void StatsWindow::Start() {
     for (const auto& match : matches) {
         tessel::Object& row = tessel::Instantiate(statsItemPrefab, &container);
         row.transform().SetLocalScale({1, 1, 1});
-        Fill(*row.GetComponent<StatItem>(), *match);
+        Fill(*row.GetComponent<StatItem>(), *match, language);
     }
 
     totalWinsValue->text = std::to_string(wins);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Text.h"
 #include "ui/PopupController.h"
@@ -32,11 +33,12 @@ public:
 
     // The inline money icon that follows a money value.
     static constexpr const char* kMoneyIcon = "<sprite=\"IconMoney\" index=0>";
-    // Minutes ":" seconds, both without leading zeros: 125 gives "2:5".
+    // Minutes ":" two-digit seconds: 125 gives "2:05".
     static std::string DurationText(int32_t seconds);
-    // The Unix time in seconds as the device's short date in local time; "" for a text that is no
-    // number.
-    static std::string DateText(const std::string& unixSeconds);
-    // Fills one row from one match.
-    static void Fill(StatItem& item, const MetricsTypes::game_results& match);
+    // The Unix time in seconds as a short date in local time, written as the language writes it:
+    // dd.mm.yy in Russian, mm/dd/yy in English; "" for a text that is no number.
+    static std::string DateText(const std::string& unixSeconds, tessel::SystemLanguage language);
+    // Fills one row from one match, its date in that language.
+    static void Fill(StatItem& item, const MetricsTypes::game_results& match,
+                     tessel::SystemLanguage language);
 };

@@ -21,6 +21,7 @@
 #include "screens/GameSpeedSwitch.h"
 #include "screens/SettingsWindow.h"
 #include "ui/TextScroll.h"
+#include "ui/VolumeControl.h"
 
 using tessel::Color;
 using tessel::Object;
@@ -63,12 +64,19 @@ Object& WindowRoot(Object& root, Vector2 panelSize, Controller*& controller) {
     return panel;
 }
 
-constexpr float kSoundRow = 190;
-constexpr float kSpeedRow = 90;
+// The settings rows: the caption on the left, the switch, and for sound and music their volume.
+constexpr float kSoundRow = 280;
+constexpr float kMusicRow = 180;
+constexpr float kSpeedRow = 80;
+constexpr float kCaptionX = -290;
+constexpr float kSwitchX = 30;
+constexpr float kVolumeX = 320;  // the bar's centre, its step controls either side
+constexpr float kVolumeBar = 150;
 const Color kCaptionOff = Color::FromBytes(120, 132, 126);
 
 tessel::Text& SwitchCaption(Object& panel, const char* name, const char* text, const char* key, float y) {
-    tessel::Text& caption = Controls::Label(panel.transform(), name, text, 48, {360, 90}, {-160, y}, key);
+    tessel::Text& caption =
+        Controls::Label(panel.transform(), name, text, 48, {360, 90}, {kCaptionX, y}, key);
     caption.alignment = tessel::TextAnchor::MiddleLeft;
     return caption;
 }
@@ -80,7 +88,7 @@ struct SwitchParts {
 
 // An on/off switch: a framed track with a knob; grey and darker while off.
 SwitchParts MakeSwitch(Object& panel, const char* name, float y, std::function<void()> toggle) {
-    ButtonAdvanced& button = Controls::Button(panel.transform(), name, "", "", {188, 80}, {210, y},
+    ButtonAdvanced& button = Controls::Button(panel.transform(), name, "", "", {188, 80}, {kSwitchX, y},
                                               Controls::kPanelEdge, std::move(toggle));
     Object& track = Object::CreateUI("Track", &button.transform());
     Controls::Rect(track).Place({0.5f, 0.5f}, {180, 72}, {0, 0});
@@ -103,6 +111,41 @@ SwitchParts MakeSwitch(Object& panel, const char* name, float y, std::function<v
     }
     parts.animator = &track.AddComponent<tessel::Animator>();
     return parts;
+}
+
+// A volume in tenths: a dark bar filled in gold from the left, "−" and "+" either side.
+VolumeControl& MakeVolume(Object& panel, const char* name, float y, std::function<void(float)> changed) {
+    Object& group = Object::CreateUI(name, &panel.transform());
+    Controls::Rect(group).Place({0.5f, 0.5f}, {kVolumeBar + 160, 80}, {kVolumeX, y});
+    auto& volume = group.AddComponent<VolumeControl>();
+    volume.barWidth = kVolumeBar;
+    volume.onChange = std::move(changed);
+    tessel::Image& bar =
+        Controls::Inset(group.transform(), "Bar", {kVolumeBar, 26}, {0, 0}, Color::FromBytes(20, 40, 30));
+    Object& fill = Object::CreateUI("Fill", &bar.transform());
+    auto& fillRect = Controls::Rect(fill);
+    fillRect.SetAnchorMin({0.0f, 0.5f});
+    fillRect.SetAnchorMax({0.0f, 0.5f});
+    fillRect.SetPivot({0.0f, 0.5f});
+    fillRect.SetSizeDelta({kVolumeBar, 26});
+    fillRect.SetAnchoredPosition({0, 0});
+    auto& fillImage = fill.AddComponent<tessel::Image>();
+    fillImage.color = Controls::kGold;
+    fillImage.raycastTarget = false;
+    volume.fill = fillRect;
+    tessel::Ref<VolumeControl> target = volume;
+    auto step = [target](int tenths) {
+        return [target, tenths] {
+            if (target) {
+                target->Step(tenths);
+            }
+        };
+    };
+    const float side = kVolumeBar / 2 + 42;
+    Controls::Button(group.transform(), "Quieter", "\xE2\x88\x92", "", {64, 64}, {-side, 0}, Controls::kQuiet,
+                     step(-1));
+    Controls::Button(group.transform(), "Louder", "+", "", {64, 64}, {side, 0}, Controls::kQuiet, step(1));
+    return volume;
 }
 
 tessel::Text& Heading(Object& panel, const std::string& text, const std::string& key, float y) {
@@ -140,11 +183,11 @@ std::shared_ptr<tessel::AnimatorController> MakeSoundSwitcherController() {
 tessel::Prefab MakeSettingsWindow() {
     return {"SettingsWindow", tessel::TransformKind::Rect, [](Object& root) {
                 SettingsWindow* window = nullptr;
-                Object& panel = WindowRoot(root, {1000, 760}, window);
+                Object& panel = WindowRoot(root, {1000, 960}, window);
                 tessel::Ref<SettingsWindow> target = window;
-                Heading(panel, "Settings", "settings", 300);
+                Heading(panel, "Settings", "settings", 400);
 
-                // The sound row and the speed row: the caption on the left, the switch on the right.
+                // The sound, music and speed rows.
                 window->soundText = SwitchCaption(panel, "SoundText", "Sound", "sound", kSoundRow);
                 window->soundTextOn = Color::white();
                 window->soundTextOff = kCaptionOff;
@@ -156,6 +199,26 @@ tessel::Prefab MakeSettingsWindow() {
                 sound.animator->runtimeAnimatorController = MakeSwitcherController("SoundSwitcher");
                 window->switcherAnimator = sound.animator;
                 window->switcherImages = sound.images;
+                window->soundVolume = MakeVolume(panel, "SoundVolume", kSoundRow, [target](float level) {
+                    if (target) {
+                        target->ChangeSoundVolume(level);
+                    }
+                });
+
+                window->musicText = SwitchCaption(panel, "MusicText", "Music", "music", kMusicRow);
+                SwitchParts music = MakeSwitch(panel, "MusicSwitcher", kMusicRow, [target] {
+                    if (target) {
+                        target->ToggleMusic();
+                    }
+                });
+                music.animator->runtimeAnimatorController = MakeSwitcherController("MusicSwitcher");
+                window->musicAnimator = music.animator;
+                window->musicImages = music.images;
+                window->musicVolume = MakeVolume(panel, "MusicVolume", kMusicRow, [target](float level) {
+                    if (target) {
+                        target->ChangeMusicVolume(level);
+                    }
+                });
 
                 auto& speed = panel.AddComponent<GameSpeedSwitch>();
                 speed.caption = SwitchCaption(panel, "SpeedText", "Fast game", "fast_game", kSpeedRow);
@@ -179,15 +242,15 @@ tessel::Prefab MakeSettingsWindow() {
                         panel.transform(), name, caption, key, link, {0, y}, fill, target, action);
                     b.GetComponentsInChildren<tessel::Text>().front()->fontSize = 36;
                 };
-                linkButton("WebsiteButton", "Website", "website", -20, Controls::kGold,
+                linkButton("WebsiteButton", "Website", "website", -40, Controls::kGold,
                            &SettingsWindow::onButtonWebsite);
-                linkButton("PrivacyButton", "Privacy policy", "privacy", -130, Controls::kQuiet,
+                linkButton("PrivacyButton", "Privacy policy", "privacy", -150, Controls::kQuiet,
                            &SettingsWindow::onButtonPrivacy);
-                linkButton("SupportButton", "Support", "support", -240, Controls::kQuiet,
+                linkButton("SupportButton", "Support", "support", -260, Controls::kQuiet,
                            &SettingsWindow::onButtonSupport);
 
                 window->versionString =
-                    Controls::Label(panel.transform(), "VersionString", "", 28, {920, 50}, {0, -330});
+                    Controls::Label(panel.transform(), "VersionString", "", 28, {920, 50}, {0, -420});
                 window->versionString->color = kSoft;
             }};
 }

@@ -19,6 +19,13 @@ std::string SettingsWindow::VersionLine(const std::string& version, const std::s
 void SettingsWindow::Start() {
     versionString->text = VersionLine(tessel::Application::version(),
                                       tessel::SystemLanguageName(G::O->L10n->lang()), G::O->PlayerData->id);
+    DataManager& metrics = *G::O->Metrics;
+    if (soundVolume) {
+        soundVolume->SetLevel(metrics.GetVariable("sound_volume").number);
+    }
+    if (musicVolume) {
+        musicVolume->SetLevel(metrics.GetVariable("music_volume").number);
+    }
     tessel::Ref<SettingsWindow> self = *this;
     Invoke("delayedStart", 0.1f, [self] {
         if (self) {
@@ -29,17 +36,21 @@ void SettingsWindow::Start() {
 
 void SettingsWindow::delayedStart() {
     setSwitchState(false);
+    setMusicSwitchState(false);
 }
 
-void SettingsWindow::ShowSoundState(bool on) {
-    for (const auto& image : switcherImages) {
+void SettingsWindow::ShowSwitchState(const std::vector<tessel::Ref<tessel::Image>>& images,
+                                     tessel::Text* caption, bool on) {
+    for (const auto& image : images) {
         if (image) {
             if (auto* modifier = image->GetComponent<tessel::ColorModifier>()) {
                 modifier->SetEnabled(!on);
             }
         }
     }
-    soundText->color = on ? soundTextOn : soundTextOff;
+    if (caption != nullptr) {
+        caption->color = on ? soundTextOn : soundTextOff;
+    }
 }
 
 void SettingsWindow::setSwitchState(bool doSwitch) {
@@ -48,19 +59,53 @@ void SettingsWindow::setSwitchState(bool doSwitch) {
     if (!doSwitch) {
         switcherAnimator->Play(soundOn ? "SoundSwitcherOn" : "SoundSwitcherOff");
         switcherAnimator->StopPlayback();
-        ShowSoundState(soundOn);
+        ShowSwitchState(switcherImages, soundText.get(), soundOn);
         return;
     }
     switcherAnimator->Rebind();
     const bool turnOn = !soundOn;
     switcherAnimator->Play(turnOn ? "SoundSwitcherTurnOn" : "SoundSwitcherTurnOff");
-    ShowSoundState(turnOn);
+    ShowSwitchState(switcherImages, soundText.get(), turnOn);
     G::O->SimpleAudioManager->SetAudioOnOff(turnOn);
     metrics.SetVariable("sound", turnOn ? 1 : 0);
 }
 
 void SettingsWindow::ToggleSound() {
     setSwitchState(true);
+}
+
+void SettingsWindow::setMusicSwitchState(bool doSwitch) {
+    if (!musicAnimator) {
+        return;  // a window without the music switch
+    }
+    DataManager& metrics = *G::O->Metrics;
+    const bool musicOn = static_cast<int32_t>(metrics.GetVariable("music").number) != 0;
+    if (!doSwitch) {
+        musicAnimator->Play(musicOn ? "MusicSwitcherOn" : "MusicSwitcherOff");
+        musicAnimator->StopPlayback();
+        ShowSwitchState(musicImages, musicText.get(), musicOn);
+        return;
+    }
+    musicAnimator->Rebind();
+    const bool turnOn = !musicOn;
+    musicAnimator->Play(turnOn ? "MusicSwitcherTurnOn" : "MusicSwitcherTurnOff");
+    ShowSwitchState(musicImages, musicText.get(), turnOn);
+    G::O->SimpleAudioManager->SetMusicOnOff(turnOn);
+    metrics.SetVariable("music", turnOn ? 1 : 0);
+}
+
+void SettingsWindow::ToggleMusic() {
+    setMusicSwitchState(true);
+}
+
+void SettingsWindow::ChangeSoundVolume(float level) {
+    G::O->SimpleAudioManager->SetSoundVolume(level);
+    G::O->Metrics->SetVariable("sound_volume", level);
+}
+
+void SettingsWindow::ChangeMusicVolume(float level) {
+    G::O->SimpleAudioManager->SetMusicVolume(level);
+    G::O->Metrics->SetVariable("music_volume", level);
 }
 
 void SettingsWindow::onButtonWebsite() {

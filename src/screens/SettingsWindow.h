@@ -9,9 +9,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/PopupController.h"
+#include "ui/VolumeControl.h"
 
 // The settings window: the version line with the player's id, the sound switch over the variable
-// "sound", and the three outside links, whose addresses are the registry's Settings.
+// "sound", the music switch over "music", a volume for each ("sound_volume", "music_volume"), and
+// the three outside links, whose addresses are the registry's Settings.
 class SettingsWindow : public PopupController {
 public:
     tessel::Ref<tessel::Text> versionString;
@@ -22,6 +24,13 @@ public:
     tessel::Ref<tessel::Text> soundText;
     tessel::Color soundTextOn = tessel::Color::white();
     tessel::Color soundTextOff = tessel::Color::FromBytes(128, 128, 128);
+    // The music switch, made like the sound switch: states "MusicSwitcherOn", "MusicSwitcherOff",
+    // "MusicSwitcherTurnOn", "MusicSwitcherTurnOff"; its caption takes the sound captions' colours.
+    tessel::Ref<tessel::Animator> musicAnimator;
+    std::vector<tessel::Ref<tessel::Image>> musicImages;
+    tessel::Ref<tessel::Text> musicText;
+    tessel::Ref<VolumeControl> soundVolume;
+    tessel::Ref<VolumeControl> musicVolume;
 
     // "ver. VERSION / LANGUAGE; user ID: ID", then delayedStart 0.1 s later.
     void Start() override;
@@ -29,6 +38,12 @@ public:
     // Shows the stored switch (false) or flips it, with the audio and the variable (true).
     void setSwitchState(bool doSwitch);
     void ToggleSound();
+    // Shows the stored music switch (false) or flips it, with the music and the variable (true).
+    void setMusicSwitchState(bool doSwitch);
+    void ToggleMusic();
+    // A volume control's new level: stored and heard at once.
+    void ChangeSoundVolume(float level);
+    void ChangeMusicVolume(float level);
     void onButtonWebsite();
     // The Russian page when the language is Russian, else the English one.
     void onButtonPrivacy();
@@ -43,5 +58,6 @@ public:
     static std::string VersionLine(const std::string& version, const std::string& language, int32_t userId);
 
 private:
-    void ShowSoundState(bool on);
+    void ShowSwitchState(const std::vector<tessel::Ref<tessel::Image>>& images, tessel::Text* caption,
+                         bool on);
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,18 +44,40 @@ protected:
     }
 };
 
-TEST(StatsWindowTextTest, TimeIsMinutesAndSecondsWithoutLeadingZeros) {
+TEST(StatsWindowTextTest, TimeHasTwoDigitSecondsAndDatesFollowTheLanguage) {
     struct Case {
         int32_t seconds;
         const char* text;
     };
-    for (const Case& c :
-         {Case{125, "2:5"}, Case{600, "10:0"}, Case{59, "0:59"}, Case{0, "0:0"}, Case{3601, "60:1"}}) {
+    for (const Case& c : {Case{125, "2:05"}, Case{600, "10:00"}, Case{59, "0:59"}, Case{0, "0:00"},
+                          Case{3601, "60:01"}, Case{70, "1:10"}}) {
         EXPECT_EQ(StatsWindow::DurationText(c.seconds), c.text) << c.seconds;
     }
-    EXPECT_EQ(StatsWindow::DateText("not a time"), "");
-    EXPECT_EQ(StatsWindow::DateText(""), "");
-    EXPECT_FALSE(StatsWindow::DateText("1700000000").empty());
+
+    // Whatever the process's locale (often the C one): the game's language writes the date.
+    const char* zone = std::getenv("TZ");
+    const std::string savedZone = zone != nullptr ? zone : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    struct DateCase {
+        const char* seconds;
+        tessel::SystemLanguage language;
+        const char* text;
+    };
+    for (const DateCase& c : {DateCase{"1700000000", tessel::SystemLanguage::Russian, "14.11.23"},
+                              DateCase{"1700000000", tessel::SystemLanguage::English, "11/14/23"},
+                              DateCase{"1699136000", tessel::SystemLanguage::Russian, "04.11.23"},
+                              DateCase{"1699136000", tessel::SystemLanguage::English, "11/04/23"},
+                              DateCase{"not a time", tessel::SystemLanguage::Russian, ""},
+                              DateCase{"", tessel::SystemLanguage::English, ""}}) {
+        EXPECT_EQ(StatsWindow::DateText(c.seconds, c.language), c.text) << c.seconds;
+    }
+    if (zone != nullptr) {
+        ::setenv("TZ", savedZone.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 TEST_F(StatsWindowTest, RowsAreColouredByOutcomeNewestFirst) {
@@ -74,10 +98,10 @@ TEST_F(StatsWindowTest, RowsAreColouredByOutcomeNewestFirst) {
         Outcome outcome;
     };
     const Expected expected[] = {
-        {"4", "2:5", "120 <sprite=\"IconMoney\" index=0>", Outcome::Neutral},
-        {"3", "2:5", "-40 <sprite=\"IconMoney\" index=0>", Outcome::Lose},
+        {"4", "2:05", "120 <sprite=\"IconMoney\" index=0>", Outcome::Neutral},
+        {"3", "2:05", "-40 <sprite=\"IconMoney\" index=0>", Outcome::Lose},
         {"2", "0:59", "0 <sprite=\"IconMoney\" index=0>", Outcome::Lose},
-        {"1", "10:0", "300 <sprite=\"IconMoney\" index=0>", Outcome::Win},
+        {"1", "10:00", "300 <sprite=\"IconMoney\" index=0>", Outcome::Win},
     };
     // What the template gives a row before it is filled.
     StatItem& blank = *tessel::Instantiate(window.statsItemPrefab).GetComponent<StatItem>();

@@ -83,6 +83,45 @@ TEST_F(SettingsWindowTest, SoundOnShowsTheOnState) {
     EXPECT_EQ(Modifiers(window), std::vector<bool>(window.switcherImages.size(), false));
 }
 
+TEST_F(SettingsWindowTest, MusicHasItsOwnSwitchAndEachItsVolume) {
+    Start();
+    Metrics().SetVariable("music_volume", 0.3f);
+    SettingsWindow& window = Open();
+    SimpleAudioManager& manager = *G::O->SimpleAudioManager;
+    EXPECT_EQ(window.musicAnimator->GetCurrentStateName(), "MusicSwitcherOn");
+    EXPECT_FLOAT_EQ(window.musicVolume->level(), 0.3f);
+    EXPECT_FLOAT_EQ(window.soundVolume->level(), 1.0f);
+
+    TapOn("MusicSwitcher");
+    RunSeconds(0.5);
+    EXPECT_EQ(window.musicAnimator->GetCurrentStateName(), "MusicSwitcherTurnOff");
+    EXPECT_EQ(Variable("music"), 0);
+    EXPECT_FALSE(manager.musicEnabled);
+    EXPECT_FALSE(manager.musicChannel->isPlaying());
+    EXPECT_EQ(window.musicText->color, window.soundTextOff);
+    EXPECT_TRUE(manager.audioEnabled) << "the effects stay on";
+
+    TapOn("MusicSwitcher");
+    RunSeconds(0.5);
+    EXPECT_EQ(Variable("music"), 1);
+    EXPECT_TRUE(manager.musicChannel->isPlaying()) << "music on plays at once";
+
+    // The volumes step by tenths, are stored and heard at once; past the ends nothing changes.
+    window.musicVolume->Step(1);
+    EXPECT_FLOAT_EQ(Metrics().GetVariable("music_volume").number, 0.4f);
+    EXPECT_FLOAT_EQ(manager.musicChannel->volume(), 0.4f);
+    TapOn("Quieter");  // the first one: the sound's
+    RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(Metrics().GetVariable("sound_volume").number, 0.9f);
+    EXPECT_FLOAT_EQ(manager.audioSource->volume(), 0.9f);
+    for (int i = 0; i < 12; ++i) {
+        window.musicVolume->Step(-1);
+    }
+    EXPECT_EQ(window.musicVolume->level(), 0.0f);
+    EXPECT_EQ(Metrics().GetVariable("music_volume").number, 0.0f);
+    EXPECT_FALSE(window.musicVolume->fill->gameObject().activeSelf()) << "an empty bar";
+}
+
 struct LinkCase {
     const char* name;
     SystemLanguage language;
