@@ -170,6 +170,7 @@ void GameManager::InitVars() {
             playerBanks[i] = ReadInt(SavedBalanceName(seat), startMoney);
         }
         SetText(playerBalances[i], std::to_string(playerBanks[i]));
+        ColourBalance(seat - 1);
     }
 
     // 6. A new match keeps the row it was named from.

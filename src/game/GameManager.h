@@ -75,6 +75,9 @@ public:
     tessel::Prefab moneyPrefab;                   // the coin that flies to the bank
     int32_t startRoundTime = 0;                   // Unix seconds of the round's deal
     std::vector<PlayerGameData> playerGameDatas;  // the final ranking; empty until the match ends
+    // Why the match ended: the seats below zero after its last round, before the bank was paid
+    // out, in seat order with those balances.
+    std::vector<PlayerGameData> belowZero;
 
     // Card handling.
     tessel::Ref<CardController> draggedCard;  // the card the human holds

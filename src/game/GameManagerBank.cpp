@@ -63,6 +63,7 @@ tessel::Routine GameManager::UpdatePlayerBalanceAnimation(int32_t value, int32_t
     if (playerBalances[seat]) {
         playerBalances[seat]->text = BalanceText(playerBanks[seat]);
     }
+    ColourBalance(i);
     // 2.
     co_await tessel::NextFrame{};
     // 3. A payout leaves the bank at once.
@@ -117,7 +118,6 @@ tessel::Routine GameManager::SendMoneyToBank() {
     // 2. Every seat pays its fee; their coins fly together.
     for (int32_t i = 0; i < totalPlayersInGame; ++i) {
         UpdatePlayerBalance(-kFee, i);
-        ColourBalance(i);
     }
     // 3.
     co_await tessel::WaitForSeconds{TableTime(0.5f)};
@@ -219,7 +219,15 @@ void GameManager::CheckForEndGame() {
         tessel::Debug::Log("ROUND ENDED");
         return;
     }
-    // 5. The last round's winner takes the bank.
+    // 5. The last round's winner takes the bank; the window says who went below zero first, as the
+    // payout may lift a seat above it again.
+    belowZero.clear();
+    for (std::size_t i = 0; i < playerBanks.size(); ++i) {
+        if (playerBanks[i] < 0) {
+            belowZero.push_back(
+                {playerBanks[i], playerNicks[i] ? playerNicks[i]->text : "", static_cast<int32_t>(i)});
+        }
+    }
     UpdatePlayerBalance(bank, whatPlayerIsMakingTurn - 1);
     // 6. The ranking.
     playerGameDatas.clear();

@@ -12,7 +12,6 @@ namespace {
 constexpr float kActiveAlpha = 1.0f;
 constexpr float kWaitingAlpha = 0.4f;
 constexpr float kTurnDelay = 0.5f;
-constexpr tessel::Color kNegativeBalance{0.7529412f, 0.12941177f, 0.0f, 1.0f};
 
 }  // namespace
 
@@ -90,9 +89,6 @@ tessel::Routine GameManager::NextPlayerTurnIE() {
     UpdatePlayerBalance(-kPenalty, seat - 1);
     TableTrace::Pass(roundNumber, seat, playerBanks[i]);
     co_await tessel::WaitForSeconds{TableTime(kTurnDelay)};
-    if (playerBanks[i] < 0 && playerBalances[i]) {
-        playerBalances[i]->color = kNegativeBalance;
-    }
     NextPlayerTurn();
 }
 

@@ -55,6 +55,16 @@ void AddToTotal(const std::string& name, int32_t amount) {
     Metrics().SetVariable(name, static_cast<float>(static_cast<double>(total) + amount));
 }
 
+// A new profile's name in the language it is made in; "Player" before a language is chosen.
+std::string DefaultName() {
+    LocalizationManager* l10n = G::O ? G::O->L10n.get() : nullptr;
+    if (l10n == nullptr || l10n->lang() == tessel::SystemLanguage::Unknown) {
+        return "Player";
+    }
+    const std::string name = l10n->GetText("default_name");
+    return name.empty() ? "Player" : name;
+}
+
 }  // namespace
 
 PlayerData::PlayerData() : clock(&Vare::UNIXTime::Now) {}
@@ -90,7 +100,8 @@ void PlayerData::UpdateVariables() {
     money = IntegerVariable("money");
     username = metrics.GetVariable("username").text.value_or("");
     if (username.empty()) {
-        username = "Player";
+        // Stored once: a later change of language keeps the name as it was given.
+        username = DefaultName();
         metrics.SetVariable("username", username);
     }
     if (metrics.GetVariable("free_energy_time").text.value_or("").empty()) {

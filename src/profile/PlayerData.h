@@ -58,8 +58,9 @@ public:
 
     // UpdateVariables; sets up the local-notification package; createNotifications one second later.
     void GameStart();
-    // Reloads the fields from the metrics store. An empty username becomes "Player" in the field and
-    // the store, an empty free_energy_time text "0". A missing variable raises the store's error.
+    // Reloads the fields from the metrics store. An empty username becomes the default name of the
+    // language ("Player", «Игрок») in the field and the store, an empty free_energy_time text "0".
+    // A missing variable raises the store's error.
     void UpdateVariables();
     // Adds to the stored money, floored at 0, and keeps the result in money.
     void changeMoney(int32_t moneyValue);

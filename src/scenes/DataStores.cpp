@@ -51,7 +51,7 @@ std::vector<DataVariableInitializer> MetricsVariablesDeclaration() {
     for (const char* total : {"summary_wins", "summary_money", "summary_games", "summary_rounds"}) {
         declared.push_back({total, 0, ""});
     }
-    // The profile names an empty user "Player" itself on its first start.
+    // The profile names an empty user itself on its first start, in the language of that start.
     declared.push_back({"username", 0, ""});
     declared.push_back({"id", 0, ""});
     declared.push_back({"level", 1, ""});

@@ -72,17 +72,17 @@ tessel::Prefab MakeRoundOverWindow() {
 tessel::Prefab MakeGameOverWindow() {
     return {"GameOverWindow", tessel::TransformKind::Rect, [](Object& root) {
                 GameOverController* window = nullptr;
-                Object& panel = WindowRoot(root, PopupAnimationType::WindowFullscreen, {1080, 820}, window);
-                Heading(panel, "Game over", "game_over", 345);
+                Object& panel = WindowRoot(root, PopupAnimationType::WindowFullscreen, {1080, 900}, window);
+                Heading(panel, "Game over", "game_over", 385);
 
-                window->title = Controls::Label(panel.transform(), "Title", "", 56, {1000, 84}, {0, 262});
+                window->title = Controls::Label(panel.transform(), "Title", "", 56, {1000, 84}, {0, 302});
                 window->title->fontStyle = tessel::FontStyle::Bold;
                 window->grandWinnerPrize =
-                    Controls::Label(panel.transform(), "GrandWinnerPrize", "", 96, {600, 116}, {0, 160});
+                    Controls::Label(panel.transform(), "GrandWinnerPrize", "", 96, {600, 116}, {0, 200});
                 window->grandWinnerPrize->fontStyle = tessel::FontStyle::Bold;
                 window->grandWinnerPrize->color = Controls::kGold;
 
-                Controls::Label(panel.transform(), "Standings", "Final standings", 34, {800, 56}, {0, 62},
+                Controls::Label(panel.transform(), "Standings", "Final standings", 34, {800, 56}, {0, 102},
                                 "final_standings")
                     .color = Color::FromBytes(200, 214, 204);
 
@@ -98,15 +98,18 @@ tessel::Prefab MakeGameOverWindow() {
                     prizeLabel->alignment = tessel::TextAnchor::MiddleRight;
                     return block;
                 };
-                row("Player1Block", -10, window->player1Name, window->player1Prize);
-                row("Player2Block", -96, window->player2Name, window->player2Prize);
-                window->player3Block = row("Player3Block", -182, window->player3Name, window->player3Prize);
+                row("Player1Block", 30, window->player1Name, window->player1Prize);
+                row("Player2Block", -56, window->player2Name, window->player2Prize);
+                window->player3Block = row("Player3Block", -142, window->player3Name, window->player3Prize);
+                // Why the match ended: each seat that went below zero.
+                window->reason = Controls::Label(panel.transform(), "Reason", "", 30, {1000, 110}, {0, -238});
+                window->reason->color = Color::FromBytes(236, 130, 118);
 
                 Controls::Button<GameOverController>(panel.transform(), "NewGameButton", "New game",
-                                                     "new_game", kButton, {-210, -320}, Controls::kGold,
+                                                     "new_game", kButton, {-210, -360}, Controls::kGold,
                                                      window, &GameOverController::OnRestart);
                 Controls::Button<GameOverController>(panel.transform(), "MenuButton", "Menu", "to_menu",
-                                                     kButton, {210, -320}, Controls::kQuiet, window,
+                                                     kButton, {210, -360}, Controls::kQuiet, window,
                                                      &GameOverController::OnExit);
             }};
 }

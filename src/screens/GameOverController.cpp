@@ -10,6 +10,12 @@ namespace {
 
 constexpr tessel::Color kNegative{0.7882353f, 0.25882354f, 0.0f, 1.0f};
 
+// A balance below zero with a real minus sign, as the reason line prints it.
+std::string Signed(int32_t balance) {
+    return balance < 0 ? "\xE2\x88\x92" + std::to_string(-static_cast<int64_t>(balance))
+                       : std::to_string(balance);
+}
+
 // A rank's name and balance; the balance in the negative colour below 0, else as the template has it.
 void ShowRank(const PlayerGameData& entry, tessel::Text* name, tessel::Text* prize) {
     if (name != nullptr) {
@@ -24,6 +30,25 @@ void ShowRank(const PlayerGameData& entry, tessel::Text* name, tessel::Text* pri
 }
 
 }  // namespace
+
+std::string GameOverController::ReasonText(const std::vector<PlayerGameData>& belowZero) {
+    const std::string pattern = WindowServices::Text("went_below_zero", "{0} went below zero: {1}");
+    std::string text;
+    for (const PlayerGameData& seat : belowZero) {
+        std::string line = pattern;
+        if (const auto at = line.find("{0}"); at != std::string::npos) {
+            line.replace(at, 3, seat.name);
+        }
+        if (const auto at = line.find("{1}"); at != std::string::npos) {
+            // The balance stays on the line of the words it ends.
+            const bool spaced = at > 0 && line[at - 1] == ' ';
+            line.replace(spaced ? at - 1 : at, spaced ? 4 : 3,
+                         (spaced ? "\xC2\xA0" : "") + Signed(seat.balance));
+        }
+        text += (text.empty() ? "" : "; ") + line;
+    }
+    return text;
+}
 
 void GameOverController::Awake() {
     gameManager = tessel::Object::FindObjectOfType<GameManager>();
@@ -56,6 +81,9 @@ void GameOverController::InitWindow() {
     }
     if (ranking.size() > 2) {
         ShowRank(ranking[2], player2Name.get(), player2Prize.get());
+    }
+    if (reason) {
+        reason->text = ReasonText(gameManager->belowZero);
     }
     // 5.
     if (ranking.size() != 4) {

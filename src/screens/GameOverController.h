@@ -1,8 +1,12 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+#include "game/PlayerGameData.h"
 #include "ui/PopupController.h"
 
 class GameManager;
@@ -16,14 +20,18 @@ public:
     tessel::Ref<tessel::Text> player2Name, player2Prize;
     tessel::Ref<tessel::Text> player3Name, player3Prize;
     tessel::Ref<tessel::Object> player3Block;  // the row of the fourth-ranked seat
+    tessel::Ref<tessel::Text> reason;          // who went below zero, and with what
     tessel::Ref<GameManager> gameManager;
 
     // Finds the scene's table controller.
     void Awake() override;
     // Runs InitWindow.
     void Start() override;
-    // Fills the ranking from the table's playerGameDatas; hides the fourth row for three seats.
+    // Fills the ranking from the table's playerGameDatas; hides the fourth row for three seats; says
+    // who ended the match from the table's belowZero.
     void InitWindow();
+    // "NAME went below zero: −20" in the game's language for each seat, joined by "; ".
+    static std::string ReasonText(const std::vector<PlayerGameData>& belowZero);
     // Loads "Game" directly: a new match.
     void OnRestart();
     // Loads "Menu" directly.

@@ -143,6 +143,22 @@ TEST_F(TableTurns, FeesFlyAsCoinsAndReachTheBankTogether) {
     EXPECT_EQ(manager->bankValue->GetComponent<tessel::Animator>()->GetCurrentStateName(), "Money Scale");
 }
 
+TEST_F(TableTurns, ABalanceLabelsColourFollowsTheBalanceBothWays) {
+    Set("save_last_bot_id", 2);
+    Set("save_p1_points", 400);
+    Set("save_p2_points", 40);
+    Set("save_p3_points", 400);
+    StartGame();
+    Give("1-9", 1);
+    RunToAfterDeal(0.13);
+    ASSERT_EQ(manager->playerBalances[1]->color, kRed);
+    manager->UpdatePlayerBalancePublic(150, 1);  // the seat takes a bank
+    EXPECT_EQ(Balance(2), 140);
+    EXPECT_EQ(manager->playerBalances[1]->color, kOrange) << "above zero again: the usual colour";
+    manager->UpdatePlayerBalancePublic(-360, 0);
+    EXPECT_EQ(manager->playerBalances[0]->color, kRed) << "below zero: red at once";
+}
+
 TEST_F(TableTurns, ASeatWithoutACardPaysAndPassesOnEveryTurnUntilItCanLay) {
     StartGame();
     Give("1-9", 1);

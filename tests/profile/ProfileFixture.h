@@ -33,8 +33,8 @@ namespace profile_test {
 inline constexpr int32_t kNow = 1'800'000'000;
 
 // The registry with the game's three stores (metrics on a fresh file in a temporary folder, the
-// installed localization database in English), a popup factory with its achievement banner and the
-// profile on its clock, started as the globals scene starts them.
+// installed localization database in `language`, English unless a test says), a popup factory with its
+// achievement banner and the profile on its clock, started as the globals scene starts them.
 class ProfileFixture : public testing_support::EngineFixture {
 protected:
     ProfileFixture() {
@@ -55,7 +55,8 @@ protected:
         DataStores stores = DataStores::Build(root.transform());
         global.Metrics = stores.metrics;
         auto& l10n = stores.localization->gameObject().AddComponent<LocalizationManager>();
-        l10n.supportedLanguages = {tessel::SystemLanguage::English};
+        l10n.supportedLanguages = {tessel::SystemLanguage::English, tessel::SystemLanguage::Russian};
+        l10n.defaultLanguage = language;
         l10n.useDefaultLanguage = true;
         global.L10n = l10n;
 
@@ -84,6 +85,8 @@ protected:
     }
 
     DataManager& Metrics() { return *G::O->Metrics; }
+    // The language the texts are in; set before Build.
+    tessel::SystemLanguage language = tessel::SystemLanguage::English;
     float Number(const std::string& name) { return Metrics().GetVariable(name).number; }
 
     // record1 to record6 as stored.

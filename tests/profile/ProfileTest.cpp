@@ -52,6 +52,33 @@ TEST_F(ProfileTest, NewProfileIsNamedPlayerAndGetsAFreeEnergyTime) {
     EXPECT_EQ(stored[1].Text("text"), "Player");
 }
 
+struct NameCase {
+    const char* name;
+    tessel::SystemLanguage language;
+    const char* stored;
+    const char* expected;
+};
+
+class DefaultNameTest : public ProfileTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(DefaultNameTest, ANewProfilesNameFollowsItsLanguageAndAGivenNameIsKept) {
+    const NameCase& c = GetParam();
+    language = c.language;
+    Seed([&](DataManager& metrics) { metrics.SetVariable("username", std::string(c.stored)); });
+    EXPECT_EQ(profile->username, c.expected);
+    EXPECT_EQ(Metrics().GetVariable("username").text, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profile, DefaultNameTest,
+    testing::Values(NameCase{"NewInRussian", tessel::SystemLanguage::Russian, "",
+                             "\xD0\x98\xD0\xB3\xD1\x80\xD0\xBE\xD0\xBA"},
+                    NameCase{"NewInEnglish", tessel::SystemLanguage::English, "", "Player"},
+                    NameCase{"TypedKeptInRussian", tessel::SystemLanguage::Russian, "Ann", "Ann"},
+                    NameCase{"EnglishDefaultKeptInRussian", tessel::SystemLanguage::Russian, "Player",
+                             "Player"}),
+    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ProfileTest, NotificationsAreSetUpAndTheFreeEnergyCountdownFollowsOneSecondLater) {
     // The store holds numbers as 32-bit floats; a time this size stays exact at a multiple of 128.
     Seed([](DataManager& metrics) { metrics.SetVariable("free_energy_time", profile_test::kNow - 640); });

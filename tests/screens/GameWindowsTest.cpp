@@ -11,6 +11,7 @@
 #include "engine/core/Color.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameManager.h"
+#include "localization/LocalizationManager.h"
 #include "profile/PlayerData.h"
 #include "screens/AppFixture.h"
 #include "screens/AutoPlayer.h"
@@ -203,12 +204,49 @@ TEST_F(GameWindowsTest, GameOverShowsTheRankingAndHidesTheFourthRowForThreeSeats
             EXPECT_EQ(prizes[rank - 1]->color, (tessel::Color{0.7882353f, 0.25882354f, 0.0f, 1.0f}));
         }
         EXPECT_EQ(window.player3Block->activeSelf(), seats == 4);
+        // Every seat went below zero with the fee, the round's winner too, whom the bank then
+        // lifted above it again: the window says so for each, in seat order.
+        ASSERT_GT(ranking[0].balance, 0);
+        const auto& below = Table().belowZero;
+        ASSERT_EQ(static_cast<int>(below.size()), seats);
+        EXPECT_EQ(window.reason->text, GameOverController::ReasonText(below));
+        EXPECT_NE(window.reason->text.find(ranking[0].name + " went below zero:\xC2\xA0\xE2\x88\x92"),
+                  std::string::npos)
+            << window.reason->text;
         // Back to the menu for the next case.
         TapOn("MenuButton");
         RunSeconds(1);
         EXPECT_EQ(ActiveScene(), "Menu");
     }
 }
+
+struct ReasonCase {
+    const char* name;
+    tessel::SystemLanguage language;
+    const char* text;
+};
+
+class GameOverReasonTest : public GameWindowsTest, public testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(GameOverReasonTest, IsWrittenInTheGamesLanguage) {
+    LocalizationManager::SetDeviceLanguageOverride(GetParam().language);
+    StartToMenu();
+    EXPECT_EQ(GameOverController::ReasonText({{-5, "Player", 0}, {-20, "Egor", 2}}), GetParam().text);
+    EXPECT_EQ(GameOverController::ReasonText({}), "") << "no line without a seat below zero";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GameOverReasonTest,
+                         testing::Values(ReasonCase{"English", tessel::SystemLanguage::English,
+                                                    "Player went below zero:\xC2\xA0\xE2\x88\x92"
+                                                    "5; Egor went below zero:\xC2\xA0\xE2\x88\x92"
+                                                    "20"},
+                                         ReasonCase{"Russian", tessel::SystemLanguage::Russian,
+                                                    "Player в минусе:\xC2\xA0\xE2\x88\x92"
+                                                    "5; Egor в минусе:\xC2\xA0\xE2\x88\x92"
+                                                    "20"}),
+                         [](const testing::TestParamInfo<ReasonCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GameWindowsTest, TheGameOverWindowLoadsOnlyTheFirstChoice) {
     StartToMenu();
