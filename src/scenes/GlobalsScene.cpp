@@ -95,7 +95,6 @@ void BuildGlobalsScene(tessel::Scene&) {
     Object& loaderObject = Object::Create("SceneLoader", &root.transform());
     SceneLoader& loader = loaderObject.AddComponent<SceneLoader>();
     loader.loadingSceneName = "LoadingScene";
-    loader.delayBeforHideLoadingScene = 0.5f;
     global.SceneLoader = loader;
 
     // Sets the advertising service up on the first frame, after the language is chosen.

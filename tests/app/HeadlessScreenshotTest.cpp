@@ -77,7 +77,7 @@ struct Layout {
 }
 
 // The loading screen as its scene lays it out: the caption above the bar, the bar filling from the
-// left, the felt around them.
+// left, the felt around them. It shows only while the menu loads, its first few frames.
 TEST_F(HeadlessScreenshotTest, WritesThePngOfTheFrameAndExitsCleanly) {
     const std::array<int, 3> barFill = {232, 190, 72};
     const std::array<int, 3> barFrame = {9, 20, 15};
@@ -88,7 +88,7 @@ TEST_F(HeadlessScreenshotTest, WritesThePngOfTheFrameAndExitsCleanly) {
     for (const Case& c : {Case{{}, 1920, 1080}, Case{{"--size", "320x200"}, 320, 200}}) {
         std::string shot = (folder / "shot.png").string();
         std::vector<std::string> args = {"--headless", "--screenshot", shot, "--at",
-                                         "0.5",        "--data-dir",   data};
+                                         "0.08",       "--data-dir",   data};
         args.insert(args.end(), c.size.begin(), c.size.end());
         CardrowRun out = RunCardrow(args);
         ASSERT_EQ(out.exitCode, 0) << out.errors;
