@@ -145,16 +145,21 @@ tessel::Prefab MakeExitConfirmationWindow() {
 }
 
 void MakeAchievementBanner(Object& root, PopupGUI& popups) {
+    // In the top right corner under the Exit control: clear of the board, the seats and every
+    // window's panel, so it covers no title whenever a record is beaten.
+    constexpr Vector2 kSize{380, 150};
     Object& banner = Object::CreateUI("Achievement", &root.transform());
-    Controls::Rect(banner).Place({0.5f, 0.5f}, {760, 150}, {0, 420});  // clear of the round-over window
+    Controls::Rect(banner).Place({1.0f, 1.0f}, kSize, {-20 - kSize.x / 2, -85 - kSize.y / 2});
     auto& group = banner.AddComponent<tessel::CanvasGroup>();
     group.blocksRaycasts = false;
     group.alpha = 0.0f;
-    Object& panel = Controls::WindowPanel(banner.transform(), "Frame", {760, 150}, {0, 0});
+    Object& panel = Controls::WindowPanel(banner.transform(), "Frame", kSize, {0, 0});
     panel.GetComponent<tessel::Image>()->raycastTarget = false;
-    popups.achievmentText = Controls::Label(banner.transform(), "Text", "", 34, {700, 60}, {0, 32});
-    popups.achievmentScore = Controls::Label(banner.transform(), "Score", "", 52, {700, 70}, {0, -34});
+    popups.achievmentText = Controls::Label(banner.transform(), "Text", "", 28, {kSize.x - 40, 74}, {0, 28});
+    popups.achievmentScore =
+        Controls::Label(banner.transform(), "Score", "", 46, {kSize.x - 40, 56}, {0, -38});
     popups.achievmentScore->color = Controls::kGold;
+    popups.achievmentScore->fontStyle = tessel::FontStyle::Bold;
     auto& animator = banner.AddComponent<tessel::Animator>();
     animator.runtimeAnimatorController =
         tessel::Resources::Load<tessel::AnimatorController>("Windows/Achievement");

@@ -40,12 +40,14 @@ std::string GameOverController::ReasonText(const std::vector<PlayerGameData>& be
             line.replace(at, 3, seat.name);
         }
         if (const auto at = line.find("{1}"); at != std::string::npos) {
-            // The balance stays on the line of the words it ends.
-            const bool spaced = at > 0 && line[at - 1] == ' ';
-            line.replace(spaced ? at - 1 : at, spaced ? 4 : 3,
-                         (spaced ? "\xC2\xA0" : "") + Signed(seat.balance));
+            line.replace(at, 3, Signed(seat.balance));
         }
-        text += (text.empty() ? "" : "; ") + line;
+        // A seat's words stay on one line: lines break only between seats.
+        std::string kept;
+        for (char c : line) {
+            kept += c == ' ' ? std::string("\xC2\xA0") : std::string(1, c);
+        }
+        text += (text.empty() ? "" : "; ") + kept;
     }
     return text;
 }

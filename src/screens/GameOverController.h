@@ -30,7 +30,8 @@ public:
     // Fills the ranking from the table's playerGameDatas; hides the fourth row for three seats; says
     // who ended the match from the table's belowZero.
     void InitWindow();
-    // "NAME went below zero: −20" in the game's language for each seat, joined by "; ".
+    // "NAME went below zero: −20" in the game's language for each seat, joined by "; ", each
+    // kept on one line by non-breaking spaces.
     static std::string ReasonText(const std::vector<PlayerGameData>& belowZero);
     // Loads "Game" directly: a new match.
     void OnRestart();

@@ -53,7 +53,38 @@ void PopupGUI::ShowAchievment(const std::string& text, std::int32_t score) {
     }
     achievmentText->text = text;
     achievmentScore->text = std::to_string(score);
-    achievmentBlock->Play("AchievementAni");
+    achievmentWaiting_ = BannerCoversAWindow();
+    if (!achievmentWaiting_) {
+        achievmentBlock->Play("AchievementAni");
+    }
+}
+
+void PopupGUI::Update() {
+    if (achievmentWaiting_ && achievmentBlock && !BannerCoversAWindow()) {
+        achievmentWaiting_ = false;
+        achievmentBlock->Play("AchievementAni");
+    }
+}
+
+bool PopupGUI::BannerCoversAWindow() const {
+    const auto* banner = achievmentBlock ? achievmentBlock->transform().AsRectTransform() : nullptr;
+    if (banner == nullptr || !container) {
+        return false;
+    }
+    // Corners: bottom-left, top-left, top-right, bottom-right.
+    const auto b = banner->GetWorldCorners();
+    for (int i = 0; i < container->childCount(); ++i) {
+        const tessel::Transform* panel = container->GetChild(i).Find("Panel");
+        const auto* rect = panel != nullptr ? panel->AsRectTransform() : nullptr;
+        if (rect == nullptr || !panel->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        const auto p = rect->GetWorldCorners();
+        if (b[0].x < p[2].x && p[0].x < b[2].x && b[0].y < p[2].y && p[0].y < b[2].y) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void PopupGUI::Awake() {

@@ -37,16 +37,23 @@ public:
     PopupController& ShowGameOverPopup();
     PopupController& ShowExitConfirmationPopup();
     StatsWindow& ShowStatsPopup();
-    // Fills the banner's labels and plays its "AchievementAni" state; nothing without a banner.
+    // Fills the banner's labels and plays its "AchievementAni" state; nothing without a banner. While
+    // an open window's "Panel" lies under the banner, the banner waits until no such window is left.
     void ShowAchievment(const std::string& text, std::int32_t score);
+    // A banner is waiting for a window to go.
+    bool achievmentWaiting() const { return achievmentWaiting_; }
     tessel::Ref<tessel::Transform> getContainer() const { return container; }
 
     // Gives a camera-less canvas on this object the scene's main camera.
     void Awake() override;
     // Replaces the previous scene's factory in the registry.
     void Start() override;
+    // Shows a waiting banner once no window is under it.
+    void Update() override;
 
 private:
+    bool BannerCoversAWindow() const;
+    bool achievmentWaiting_ = false;
     template <typename Controller>
     Controller& Open(const tessel::Prefab& windowTemplate);
 };

@@ -13,6 +13,7 @@
 #include "game/GameManager.h"
 #include "localization/LocalizationManager.h"
 #include "profile/PlayerData.h"
+#include "profile/StatsWindow.h"
 #include "screens/AppFixture.h"
 #include "screens/AutoPlayer.h"
 #include "screens/ExitConfirmationController.h"
@@ -24,6 +25,16 @@
 namespace {
 
 using tessel::Object;
+
+// The text with the spaces within each seat's part non-breaking, as the reason line keeps them.
+std::string Unbroken(const std::string& text) {
+    std::string kept;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool between = text[i] == ' ' && i > 0 && text[i - 1] == ';';
+        kept += text[i] == ' ' && !between ? std::string("\xC2\xA0") : std::string(1, text[i]);
+    }
+    return kept;
+}
 
 // The whole application from the menu, played by the autoplay until the table reaches the moment
 // a test looks at; then the test's own pointer takes over.
@@ -210,7 +221,7 @@ TEST_F(GameWindowsTest, GameOverShowsTheRankingAndHidesTheFourthRowForThreeSeats
         const auto& below = Table().belowZero;
         ASSERT_EQ(static_cast<int>(below.size()), seats);
         EXPECT_EQ(window.reason->text, GameOverController::ReasonText(below));
-        EXPECT_NE(window.reason->text.find(ranking[0].name + " went below zero:\xC2\xA0\xE2\x88\x92"),
+        EXPECT_NE(window.reason->text.find(Unbroken(ranking[0].name + " went below zero: −")),
                   std::string::npos)
             << window.reason->text;
         // Back to the menu for the next case.
@@ -218,6 +229,25 @@ TEST_F(GameWindowsTest, GameOverShowsTheRankingAndHidesTheFourthRowForThreeSeats
         RunSeconds(1);
         EXPECT_EQ(ActiveScene(), "Menu");
     }
+}
+
+TEST_F(GameWindowsTest, ARecordsBannerWaitsForAWindowUnderItToGo) {
+    StartToMenu();
+    RunSeconds(1.0);  // the menu's own records check found nothing on a fresh profile
+    PopupGUI& popups = *G::O->popupGUI;
+    tessel::Animator& banner = *popups.achievmentBlock;
+    ASSERT_NE(banner.GetCurrentStateName(), "AchievementAni");
+    PopupController& stats = popups.ShowStatsPopup();  // as wide and tall as the screen nearly
+    RunSeconds(0.5);
+    popups.ShowAchievment("Shortest match", 95);
+    RunSeconds(0.5);
+    EXPECT_TRUE(popups.achievmentWaiting());
+    EXPECT_NE(banner.GetCurrentStateName(), "AchievementAni") << "not over the window";
+    stats.Hide();
+    RunSeconds(1.2);
+    EXPECT_FALSE(popups.achievmentWaiting());
+    EXPECT_EQ(banner.GetCurrentStateName(), "AchievementAni") << "once the window is gone";
+    EXPECT_EQ(popups.achievmentScore->text, "95");
 }
 
 struct ReasonCase {
@@ -231,19 +261,16 @@ class GameOverReasonTest : public GameWindowsTest, public testing::WithParamInte
 TEST_P(GameOverReasonTest, IsWrittenInTheGamesLanguage) {
     LocalizationManager::SetDeviceLanguageOverride(GetParam().language);
     StartToMenu();
-    EXPECT_EQ(GameOverController::ReasonText({{-5, "Player", 0}, {-20, "Egor", 2}}), GetParam().text);
+    EXPECT_EQ(GameOverController::ReasonText({{-5, "Player", 0}, {-20, "Egor", 2}}),
+              Unbroken(GetParam().text));
     EXPECT_EQ(GameOverController::ReasonText({}), "") << "no line without a seat below zero";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GameOverReasonTest,
                          testing::Values(ReasonCase{"English", tessel::SystemLanguage::English,
-                                                    "Player went below zero:\xC2\xA0\xE2\x88\x92"
-                                                    "5; Egor went below zero:\xC2\xA0\xE2\x88\x92"
-                                                    "20"},
+                                                    "Player went below zero: −5; Egor went below zero: −20"},
                                          ReasonCase{"Russian", tessel::SystemLanguage::Russian,
-                                                    "Player в минусе:\xC2\xA0\xE2\x88\x92"
-                                                    "5; Egor в минусе:\xC2\xA0\xE2\x88\x92"
-                                                    "20"}),
+                                                    "Player в минусе: −5; Egor в минусе: −20"}),
                          [](const testing::TestParamInfo<ReasonCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -7,6 +7,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "localization/LocalizationManager.h"
 #include "screens/AppFixture.h"
 #include "screens/AutoPlayer.h"
 #include "screens/GameOverController.h"
@@ -17,6 +18,7 @@
 #include "support/OffscreenPicture.h"
 #include "support/TextFit.h"
 #include "ui/PopupController.h"
+#include "ui/PopupGUI.h"
 #include "ui/TextScroll.h"
 
 namespace screens_test {
@@ -47,6 +49,41 @@ protected:
     }
 
     std::string Named(const std::string& what) const { return what + "-" + GetParam().name; }
+
+    // What of the table and the open window lies under the records banner; each record's title
+    // fits the banner.
+    std::vector<std::string> UnderTheBanner(Object& window) {
+        Object* banner = Find("Achievement");
+        EXPECT_NE(banner, nullptr);
+        if (banner == nullptr) {
+            return {};
+        }
+        const auto b = static_cast<tessel::RectTransform&>(banner->transform()).GetWorldCorners();
+        std::vector<std::string> under;
+        auto check = [&](const std::string& name, tessel::Transform* part) {
+            if (part == nullptr || !part->gameObject().activeInHierarchy()) {
+                return;
+            }
+            const auto p = static_cast<tessel::RectTransform&>(*part).GetWorldCorners();
+            if (b[0].x < p[2].x && p[0].x < b[2].x && b[0].y < p[2].y && p[0].y < b[2].y) {
+                under.push_back(name);
+            }
+        };
+        for (const char* name : {"Board", "Player1", "Player2", "Player3", "Player4", "Player1Cards",
+                                 "Player2Cards", "Player3Cards", "Player4Cards", "ExitButton"}) {
+            Object* part = Find(name);
+            check(name, part != nullptr ? &part->transform() : nullptr);
+        }
+        check("the window's panel", window.transform().Find("Panel"));
+        PopupGUI* popups = G::O->popupGUI.get();
+        for (int record = 1; record <= 6; ++record) {
+            popups->ShowAchievment(G::O->L10n->GetText("record" + std::to_string(record)), 12345);
+            for (const std::string& label : Overflowing(*banner)) {
+                under.push_back("overflowing " + label);
+            }
+        }
+        return under;
+    }
 };
 
 TEST_P(ScreensScreenshotTest, MenuRulesProfileAndTheTableWindowsLookFinished) {
@@ -110,6 +147,7 @@ TEST_P(ScreensScreenshotTest, MenuRulesProfileAndTheTableWindowsLookFinished) {
     auto* round = Object::FindObjectOfType<RoundOverController>();
     EXPECT_EQ(Overflowing(round->gameObject()), std::vector<std::string>{});
     Shoot(Named("round-over"));
+    EXPECT_EQ(UnderTheBanner(round->gameObject()), std::vector<std::string>{});
     Metrics().SetVariable("players_number", 4);
     Metrics().SetVariable("save_last_bot_id", 1);
     for (int seat = 1; seat <= 4; ++seat) {
@@ -121,6 +159,7 @@ TEST_P(ScreensScreenshotTest, MenuRulesProfileAndTheTableWindowsLookFinished) {
     auto* over = Object::FindObjectOfType<GameOverController>();
     EXPECT_EQ(Overflowing(over->gameObject()), std::vector<std::string>{});
     Shoot(Named("game-over"));
+    EXPECT_EQ(UnderTheBanner(over->gameObject()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensScreenshotTest,
