@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/RandomStream.h"
+#include "engine/core/ShuffleBag.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SpriteSheet.h"
 #include "frame/G.h"
@@ -26,9 +27,10 @@ tessel::HouseAds::Content HouseAdsContent() {
     tessel::HouseAds::Content content;
     content.interstitialTitle = [] { return Text("ad_tip_title"); };
     // An advert opens when it has loaded, in real time: its tip keeps off the general generator,
-    // so that a seeded run deals the same cards whenever the advert comes.
-    content.interstitialText = [tips = std::make_shared<tessel::RandomStream>()] {
-        return Text("ad_tip_" + std::to_string(tips->Range(1, kTips + 1)));
+    // so that a seeded run deals the same cards whenever the advert comes. Every tip shows once
+    // before any shows again.
+    content.interstitialText = [tips = std::make_shared<tessel::ShuffleBag>(kTips, tessel::RandomStream())] {
+        return Text("ad_tip_" + std::to_string(tips->Next() + 1));
     };
     content.rewardedTitle = [] { return Text("ad_reward_title"); };
     content.rewardedCountdown = [](int secondsLeft) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -8,12 +10,30 @@
 #include "engine/ads/HouseAdsScreen.h"
 #include "engine/ui/Text.h"
 #include "frame/Settings.h"
+#include "scenes/HouseAdsContent.h"
 #include "screens/AppFixture.h"
 #include "support/StepUntil.h"
 
 namespace {
 
 using AdsStartUpTest = screens_test::AppFixture;
+
+TEST_F(AdsStartUpTest, EveryTipShowsOnceBeforeAnyComesAgain) {
+    StartToMenu();
+    const tessel::HouseAds::Content content = HouseAdsContent();
+    std::string last;
+    for (int round = 0; round < 4; ++round) {
+        std::set<std::string> tips;
+        for (int i = 0; i < 6; ++i) {
+            const std::string tip = content.interstitialText();
+            EXPECT_FALSE(tip.empty());
+            EXPECT_NE(tip, last) << "round " << round;
+            tips.insert(tip);
+            last = tip;
+        }
+        EXPECT_EQ(tips.size(), 6u) << "round " << round;
+    }
+}
 
 TEST_F(AdsStartUpTest, TheGlobalsSceneSetsTheHouseAdsUpWithTheKeysOfTheSettings) {
     StartToMenu();

@@ -281,7 +281,7 @@ TEST_F(GeneratedDatabaseTest, TheTwentyFourHourRecordsNameTheirPeriod) {
             db.QueryRows("SELECT English, Russian FROM Generic WHERE key = ?", std::string(key));
         ASSERT_EQ(rows.size(), 1u) << key;
         EXPECT_NE(rows[0].Text("English").find("in the last 24 hours"), std::string::npos) << key;
-        EXPECT_NE(rows[0].Text("Russian").find("за сутки"), std::string::npos) << key;
+        EXPECT_NE(rows[0].Text("Russian").find("за\xC2\xA0сутки"), std::string::npos) << key;  // kept together
     }
 }
 

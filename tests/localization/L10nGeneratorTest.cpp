@@ -107,6 +107,37 @@ TEST_F(L10nGeneratorTest, WritesTheTablesOfTheRowTypesAndTheVersionRow) {
     EXPECT_EQ(db.TableColumnNames("Bot_groups").size(), 1u + tessel::kSystemLanguageCount - 1);
 }
 
+TEST_F(L10nGeneratorTest, RussianShortWordsKeepWithTheNextWordAndDashesWithTheWordBefore) {
+    const std::string nbsp = "\xC2\xA0";
+    struct Case {
+        const char* english;
+        const char* russian;
+        std::string expected;  // the Russian as stored
+    };
+    const Case cases[] = {
+        {"Watch which rows", "Следите, в каких рядах", "Следите, в" + nbsp + "каких рядах"},
+        {"Drops below zero", "Баланс окажется в минусе", "Баланс окажется в" + nbsp + "минусе"},
+        {"Finish it later.", "Доиграть её позже.", "Доиграть её" + nbsp + "позже."},
+        {"Pay 50 coins", "Внесите по 50 монет", "Внесите по" + nbsp + "50" + nbsp + "монет"},
+        {"Down: 8", "Вниз — 8, 7", "Вниз" + nbsp + "— 8, 7"},
+        {"Lines", "Одна и\\nдругая", "Одна и\nдругая"},  // a line break stays one
+        {"Long words", "Длинные слова остаются", "Длинные слова остаются"},
+    };
+    std::string generic = "key\tEnglish\tRussian\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        generic += "text" + std::to_string(i) + "\t" + cases[i].english + "\t" + cases[i].russian + "\n";
+    }
+    const auto result = Run(generic, kGoodBots);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    tessel::SQLiteConnection db(outPath, tessel::SQLiteOpenMode::ReadOnly);
+    const auto rows = db.QueryRows("SELECT key, English, Russian FROM Generic ORDER BY id");
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(rows[i].Text("Russian"), cases[i].expected) << cases[i].russian;
+        EXPECT_EQ(rows[i].Text("English"), cases[i].english) << "English is left as written";
+    }
+}
+
 TEST_F(L10nGeneratorTest, WritesTheVersionItIsGiven) {
     WriteFile(genericPath, kGoodGeneric);
     WriteFile(botsPath, kGoodBots);

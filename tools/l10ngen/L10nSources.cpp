@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/l10ngen/ShortWordTies.h"
 #include "tools/l10ngen/SourceError.h"
 
 namespace l10ngen {
@@ -109,7 +110,8 @@ std::vector<LocalizedRow> L10nSources::ReadGeneric(const TsvTable& table) {
                                   "no " + std::string(tessel::SystemLanguageName(languages[i])) +
                                       " text for '" + key + "'");
             }
-            row.texts[languages[i]] = text;
+            row.texts[languages[i]] =
+                languages[i] == tessel::SystemLanguage::Russian ? ShortWordTies::Apply(text) : text;
         }
         rows.push_back(std::move(row));
     }

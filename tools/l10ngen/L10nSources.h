@@ -13,7 +13,7 @@ namespace l10ngen {
 class L10nSources {
 public:
     // Header "key" then language names; one row per key, ids 1.. in file order. Keys are unique
-    // words of letters, digits and '_'; every text is non-empty.
+    // words of letters, digits and '_'; every text is non-empty. Russian texts get ShortWordTies.
     static std::vector<LocalizedRow> ReadGeneric(const TsvTable& table);
     // Header "id" then language names; ids run 1, 2, 3 … in file order; every cell is a JSON array
     // of exactly three distinct, non-empty names.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/RandomStream.h"
+#include "engine/core/ShuffleBag.h"
 
 namespace tessel {
 namespace {
@@ -40,6 +41,35 @@ TEST(CoreRandomStream, SideChoicesLeaveTheGeneralSequenceAlone) {
         EXPECT_LT(x, 9);
     }
     EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace tessel
+
+namespace tessel {
+namespace {
+
+TEST(CoreShuffleBag, EveryValueOnceARoundAndNeverTwiceInARow) {
+    for (uint32_t seed : {1u, 7u, 42u, 1234u}) {
+        SCOPED_TRACE(seed);
+        ShuffleBag bag(6, RandomStream(seed));
+        int last = -1;
+        for (int round = 0; round < 20; ++round) {
+            std::vector<int> seen(6, 0);
+            for (int i = 0; i < 6; ++i) {
+                const int value = bag.Next();
+                ASSERT_GE(value, 0);
+                ASSERT_LT(value, 6);
+                ++seen[static_cast<size_t>(value)];
+                EXPECT_NE(value, last) << "round " << round;
+                last = value;
+            }
+            EXPECT_EQ(seen, std::vector<int>(6, 1)) << "round " << round;
+        }
+    }
+    ShuffleBag one(1, RandomStream(3));
+    EXPECT_EQ(one.Next(), 0);
+    EXPECT_EQ(one.Next(), 0);
 }
 
 }  // namespace
