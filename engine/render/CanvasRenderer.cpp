@@ -309,14 +309,24 @@ std::shared_ptr<const Texture2D> CanvasRenderer::RecolouredTexture(const std::sh
                                                                    const ColorModifier& modifier) {
     int x0 = std::clamp(static_cast<int>(std::floor(source.x)), 0, texture->width);
     int y0 = std::clamp(static_cast<int>(std::floor(source.y)), 0, texture->height);
-    int x1 = std::clamp(static_cast<int>(std::ceil(source.x + source.width)), x0, texture->width);
-    int y1 = std::clamp(static_cast<int>(std::ceil(source.y + source.height)), y0, texture->height);
+    // At least a pixel: a slice narrower than one still shows the colour it stretches.
+    int x1 = std::clamp(static_cast<int>(std::ceil(source.x + source.width)),
+                        std::min(x0 + 1, texture->width), texture->width);
+    int y1 = std::clamp(static_cast<int>(std::ceil(source.y + source.height)),
+                        std::min(y0 + 1, texture->height), texture->height);
     uint32_t packedTint = (uint32_t{ColorBytes::Channel(tint.r)} << 16) |
                           (uint32_t{ColorBytes::Channel(tint.g)} << 8) | ColorBytes::Channel(tint.b);
     RecolourKey key{texture.get(), x0, y0, x1, y1, packedTint, modifier.hue, modifier.saturation,
                     modifier.value};
-    source = Rect(source.x - static_cast<float>(x0), source.y - static_cast<float>(y0), source.width,
-                  source.height);
+    // Within the copy: a part reaching past it by a float's error (a sliced middle that ends at
+    // 448.00002) would sample outside, and SDL refuses to draw a quad with such texture coordinates.
+    const auto inside = [](float from, float size, int limit) {
+        const float start = std::clamp(from, 0.0f, static_cast<float>(limit));
+        return std::pair{start, std::clamp(size, 0.0f, static_cast<float>(limit) - start)};
+    };
+    const auto [sx, sw] = inside(source.x - static_cast<float>(x0), source.width, x1 - x0);
+    const auto [sy, sh] = inside(source.y - static_cast<float>(y0), source.height, y1 - y0);
+    source = Rect(sx, sy, sw, sh);
     auto it = recoloured_.find(key);
     if (it != recoloured_.end() && it->second.source.lock() == texture) {
         it->second.lastFrame = frame_;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <climits>
 #include <cmath>
 
 #include "engine/render/CanvasRenderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/SpriteSheet.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ColorModifier.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "support/UiFixture.h"
@@ -126,6 +130,55 @@ TEST_F(CanvasPixelsTest, TextAndItsInlineSpriteStayInTheLabel) {
     EXPECT_EQ(CountIn(830, 300, 960, 540, ink), 0);
     EXPECT_EQ(CountIn(430, 445, 960, 540, ink), 0);
     EXPECT_EQ(CountIn(300, 300, 960, 345, magenta), 0);
+}
+
+TEST_F(CanvasPixelsTest, ASlicedPillKeepsItsMiddlePlainAndRecolouredOnEitherBackend) {
+    // A switch's track: a pill in a sheet, its ends as tall as half of it, so its middle column is
+    // its top and bottom rows stretched; where it sits in the sheet its middle's sprite fraction does
+    // not come out exact in floats. Drawn plain and through a colour modifier (an off switch).
+    auto sheet = std::make_shared<Texture2D>();
+    sheet->width = 600;
+    sheet->height = 160;
+    sheet->pixels.assign(600 * 160 * 4, 255);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = sheet;
+    sprite->rect = tessel::Rect(160, 4, 360, 144);
+    sprite->border = {72, 72, 72, 72};
+    Canvas& canvas = *Object::FindObjectOfType<Canvas>();
+    Image& pill = MakeImage(canvas.transform(), "Pill", {700, -420}, {180, 72}, Color(1, 0, 0));
+    pill.sprite = sprite;
+    pill.type = ImageType::Sliced;
+    pill.pixelsPerUnitMultiplier = 2.0f;
+    auto& grey = pill.gameObject().AddComponent<ColorModifier>();
+    grey.saturation = 0;
+    grey.value = 0.5f;
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlRenderer window("test", {960, 540});
+    CanvasRenderer windowCanvases{window};
+    for (bool modified : {false, true}) {
+        grey.SetEnabled(modified);
+        const Color want = modified ? Color(0.5f, 0.5f, 0.5f) : Color(1, 0, 0);
+        renderer.DrawFrame({960, 540});
+        windowCanvases.DrawFrame({960, 540});
+        const Texture2D windowFrame = window.ReadPixels();
+        window.EndFrame();
+        ASSERT_EQ(windowFrame.width, 960);
+        const auto windowAt = [&](int x, int y) {
+            const uint8_t* p = &windowFrame.pixels[(static_cast<std::size_t>(y) * 960 + x) * 4];
+            return Color::FromBytes(p[0], p[1], p[2], p[3]);
+        };
+        // Centre (830, 480), 90 by 36 pixels; the ends 18 pixels wide.
+        for (int x : {816, 830, 844}) {
+            for (int y : {470, 478, 482, 490}) {
+                SCOPED_TRACE(::testing::Message()
+                             << (modified ? "recoloured" : "plain") << " at " << x << ", " << y);
+                EXPECT_TRUE(Is(At(x, y), want, 0.03f)) << "software";
+                EXPECT_TRUE(Is(windowAt(x, y), want, 0.03f)) << "window";
+            }
+        }
+    }
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace
