@@ -170,7 +170,7 @@ void MainMenuController::OpenProfile() {
 template <typename Open>
 void MainMenuController::OpenWindow(Open open) {
     PopupGUI* popups = G::O ? G::O->popupGUI.get() : nullptr;
-    if (leaving_ || window_ || popups == nullptr) {
+    if (leaving_ || (window_ && !window_->IsHiding()) || popups == nullptr) {
         return;
     }
     window_ = &open(*popups);

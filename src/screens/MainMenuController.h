@@ -67,7 +67,7 @@ public:
 private:
     // Loads a scene once; the menu is on its way out after the first.
     void LoadOnce(const std::string& scene);
-    // Opens a window unless one the menu opened is still up (showing or hiding).
+    // Opens a window unless one the menu opened is still up; one on its way out does not count.
     template <typename Open>
     void OpenWindow(Open open);
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Resources.h"
 #include "frame/G.h"
 #include "frame/Global.h"
+#include "ui/PopupController.h"
 
 namespace {
 constexpr float CoolDown = 0.3f;
@@ -78,6 +79,11 @@ void ButtonAdvanced::reenableButton() {
 }
 
 void ButtonAdvanced::Press() {
+    // A window still coming in, or already going, takes no press.
+    if (const auto* window = GetComponentInParent<PopupController>();
+        window != nullptr && !window->TakesInput()) {
+        return;
+    }
     if (Global* global = G::O.get()) {
         if (SimpleAudioManager* audio = global->SimpleAudioManager.get()) {
             audio->PlayOneShot("button");

@@ -18,6 +18,7 @@
 // The game's button: a counted press plays the press animation and runs onClickAction ActionDelay
 // seconds later; unless instantRepeat is set, the button then ignores presses for 0.3 s. Inside a
 // scrolling list (isScrollView) only the engine button's click counts, so that a drag does not press.
+// A button inside a window counts no press while the window does not take input (PopupController).
 class ButtonAdvanced : public tessel::Behaviour,
                        public tessel::IPointerDownHandler,
                        public tessel::IPointerUpHandler {

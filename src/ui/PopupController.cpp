@@ -1,10 +1,13 @@
 #include "ui/PopupController.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace {
 
@@ -57,11 +60,19 @@ void PopupController::Show() {
     const std::string state = ShowState(popupAnimationType);
     animator.Rebind();
     animator.Play(state);
+    settledAt_ = tessel::Time::timeAsDouble() + std::max(kSettleSeconds, animator.GetStateLength(state));
     tessel::Debug::Log("PLAY: " + state);
 }
 
 void PopupController::Hide() {
     Invoke("SelfDestruct", SelfDestructDelay, [this] { SelfDestruct(); });
+    // Still drawn while it goes, but the pointer reaches what lies under it at once.
+    auto* group = GetComponent<tessel::CanvasGroup>();
+    if (group == nullptr) {
+        group = &gameObject().AddComponent<tessel::CanvasGroup>();
+    }
+    group->blocksRaycasts = false;
+    group->interactable = false;
     const std::string state = HideState(popupAnimationType);
     WindowAnimator(*this).Play(state);
     tessel::Debug::Log("PLAY: " + state);
@@ -69,6 +80,14 @@ void PopupController::Hide() {
 
 void PopupController::HideTutorial() {
     Hide();
+}
+
+bool PopupController::TakesInput() const {
+    return !IsHiding() && tessel::Time::timeAsDouble() >= settledAt_;
+}
+
+bool PopupController::IsHiding() const {
+    return IsInvoking("SelfDestruct");
 }
 
 void PopupController::SelfDestruct() {

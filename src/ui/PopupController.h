@@ -23,8 +23,19 @@ public:
     void HideTutorial();
     // Destroys the whole window.
     void SelfDestruct();
+    // Whether the window's controls take presses: not before its show state has played (and at least
+    // kSettleSeconds since Show), so that a press meant for what was there before does not land on a
+    // window nobody has seen yet; never once it is hiding.
+    bool TakesInput() const;
+    // Whether Hide was called: the window is on its way out.
+    bool IsHiding() const;
+
+    static constexpr float kSettleSeconds = 0.3f;
 
     // The state names of an animation type.
     static std::string ShowState(PopupAnimationType type);
     static std::string HideState(PopupAnimationType type);
+
+private:
+    double settledAt_ = 0.0;  // game time from which the controls take presses
 };

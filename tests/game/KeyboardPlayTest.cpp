@@ -19,6 +19,9 @@ using tessel::KeyCode;
 namespace table_test {
 namespace {
 
+// A window takes presses once its show state has played.
+constexpr double kWindowSettles = 0.5;
+
 class KeyboardPlayTest : public TableFixture {
 protected:
     void Key(KeyCode key, bool shift = false) {
@@ -217,6 +220,7 @@ TEST_F(KeyboardPlayTest, EscapeOpensTheExitWindowOnItsCancelAndTheWindowTakesThe
         EXPECT_EQ(Focused(), move.expected);
     }
     EXPECT_EQ(Highlighted(), "1-7") << "the table's highlight stays where it was";
+    Seconds(kWindowSettles);
     Key(KeyCode::Return);  // on Cancel: the window closes and nothing else happens
     Seconds(0.3);
     EXPECT_EQ(KeyboardNavigator::OpenWindow(), nullptr);
@@ -224,6 +228,7 @@ TEST_F(KeyboardPlayTest, EscapeOpensTheExitWindowOnItsCancelAndTheWindowTakesThe
     // The table has its keys back; Escape opens the window again and closes it.
     Key(KeyCode::Escape);
     ASSERT_NE(KeyboardNavigator::OpenWindow(), nullptr);
+    Seconds(kWindowSettles);
     Key(KeyCode::Escape);
     Seconds(0.3);
     EXPECT_EQ(KeyboardNavigator::OpenWindow(), nullptr);
@@ -236,6 +241,7 @@ TEST_F(KeyboardPlayTest, TheExitWindowsLeaveIsPressedByEnterAndLeadsToTheMenu) {
     Key(KeyCode::Escape);
     Key(KeyCode::LeftArrow);
     ASSERT_EQ(Focused(), "LeaveButton");
+    Seconds(kWindowSettles);
     Key(KeyCode::Return);
     RunUntil([] { return tessel::SceneManager::GetActiveScene()->name() == "Menu"; }, 3.0);
     EXPECT_EQ(Get("interrupted_games"), 1);
@@ -294,6 +300,7 @@ TEST_F(KeyboardPlayTest, TheFocusGoesBackToTheControlThatOpenedTheWindow) {
         ASSERT_NE(KeyboardNavigator::OpenWindow(), nullptr) << opener;
         Frames(1);
         EXPECT_NE(Focused(), opener) << "the focus is in the window";
+        Seconds(kWindowSettles);
         Key(KeyCode::Escape);
         Seconds(0.4);
         EXPECT_EQ(Focused(), opener) << "as its window closes";
@@ -325,6 +332,7 @@ TEST_F(KeyboardPlayTest, TabFocusesTheTablesExitWhichEnterPressesOnAnyonesTurn) 
         RunUntil([] { return KeyboardNavigator::OpenWindow() != nullptr; }, 3.0);
         ASSERT_NE(KeyboardNavigator::OpenWindow(), nullptr) << seat << ": Enter did not press Exit";
         EXPECT_EQ(Card("1-7").status, Status::onHands) << seat;
+        Seconds(kWindowSettles);
         Key(KeyCode::Escape);
         Seconds(1.2);
         EXPECT_EQ(Focused(), "ExitButton") << seat;

@@ -9,6 +9,7 @@
 
 #include "engine/ads/HouseAdsScreen.h"
 #include "engine/core/Color.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameManager.h"
 #include "localization/LocalizationManager.h"
@@ -135,6 +136,25 @@ TEST_F(GameWindowsTest, RoundOverNamesTheWinnerAndItsContinuePressedTwicePaysAnd
     EXPECT_EQ(table.roundNumber, round + 1) << "dealt twice";
     EXPECT_EQ(Variable("save_p" + std::to_string(winner) + "_points"), winnerBefore + bank)
         << "saved after the payout";
+}
+
+TEST_F(GameWindowsTest, EnterPressedWhileTheRoundOverWindowComesInIsNotTakenForContinue) {
+    StartToMenu();
+    ASSERT_TRUE(AutoplayUntil([] { return Window<RoundOverController>() != nullptr; }));
+    RoundOverController& window = *Window<RoundOverController>();
+    const int round = Table().roundNumber;
+    // A quick double Enter, the first in the window's first frame.
+    for (double gap : {0.0, 0.12}) {
+        RunSeconds(gap);
+        tessel::Input::InjectKeyDown(tessel::KeyCode::Return);
+    }
+    RunSeconds(0.6);
+    ASSERT_EQ(Window<RoundOverController>(), &window);
+    EXPECT_FALSE(window.IsHiding());
+    tessel::Input::InjectKeyDown(tessel::KeyCode::Return);
+    RunSeconds(1.5);
+    EXPECT_EQ(Window<RoundOverController>(), nullptr);
+    EXPECT_EQ(Table().roundNumber, round + 1);
 }
 
 TEST_F(GameWindowsTest, EveryThirdContinuedRoundAsksForAnInterstitialAndTheHumansWinsApplause) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerScript.h"
 #include "profile/PlayerData.h"
+#include "profile/StatsWindow.h"
 #include "screens/AppFixture.h"
 #include "screens/MainMenuController.h"
 #include "ui/KeyboardNavigator.h"
@@ -248,7 +249,7 @@ TEST_F(MainMenuTest, TheRecordsCheckRunsHalfASecondAfterTheMenuOpens) {
     EXPECT_EQ(rounds(), 0u);
 }
 
-TEST_F(MainMenuTest, AWindowControlPressedAgainWhileItsWindowIsUpOrHidingOpensNoSecond) {
+TEST_F(MainMenuTest, AWindowControlPressedAgainWhileItsWindowIsUpOpensNoSecondButWhileItHidesItDoes) {
     StartToMenu();
     auto* menu = tessel::Object::FindObjectOfType<MainMenuController>();
     auto windows = [] { return tessel::Object::FindObjectsOfType<PopupController>().size(); };
@@ -264,10 +265,45 @@ TEST_F(MainMenuTest, AWindowControlPressedAgainWhileItsWindowIsUpOrHidingOpensNo
         EXPECT_EQ(windows(), 1u);
         tessel::Object::FindObjectOfType<PopupController>()->Hide();
         RunSeconds(0.3);
-        (menu->*open)();  // while it hides
-        EXPECT_EQ(windows(), 1u);
+        (menu->*open)();  // while it hides: the player asks for it anew
+        EXPECT_EQ(windows(), 2u);
         RunSeconds(1.0);
+        ASSERT_EQ(windows(), 1u);
+        tessel::Object::FindObjectOfType<PopupController>()->Hide();
+        RunSeconds(1.1);
         EXPECT_EQ(windows(), 0u);
+    }
+}
+
+TEST_F(MainMenuTest, AWindowTakesNoPressWhileItComesInAndNoneWhileItGoes) {
+    StartToMenu();
+    auto open = [] { return tessel::Object::FindObjectOfType<PopupController>(); };
+    TapOn("RulesButton");
+    ASSERT_TRUE(RunUntil([&] { return open() != nullptr; }, 1.0));
+    PopupController* rules = open();
+    // Escape at once, and again while it comes in: the window stays.
+    tessel::Input::InjectKeyDown(tessel::KeyCode::Escape);
+    RunSeconds(0.15);
+    tessel::Input::InjectKeyDown(tessel::KeyCode::Escape);
+    RunSeconds(0.5);
+    ASSERT_EQ(open(), rules);
+    EXPECT_FALSE(rules->IsHiding());
+    // Settled, Escape closes it; a click on the menu right after reaches the menu.
+    tessel::Input::InjectKeyDown(tessel::KeyCode::Escape);
+    RunSeconds(0.25);
+    ASSERT_TRUE(rules->IsHiding());
+    for (double after : {0.0, 0.6}) {
+        SCOPED_TRACE(after);
+        RunSeconds(after);
+        TapOn("StatsButton");
+        RunSeconds(0.3);
+        StatsWindow* stats = nullptr;
+        for (StatsWindow* window : tessel::Object::FindObjectsOfType<StatsWindow>()) {
+            stats = window->IsHiding() ? stats : window;
+        }
+        ASSERT_NE(stats, nullptr) << "the click was lost";
+        stats->Hide();
+        RunSeconds(0.1);
     }
 }
 

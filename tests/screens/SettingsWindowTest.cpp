@@ -59,6 +59,7 @@ TEST_F(SettingsWindowTest, SoundOffShowsFromATenthOfASecondAndOneToggleTurnsItOn
     EXPECT_EQ(Modifiers(window), std::vector<bool>(window.switcherImages.size(), true));
     ASSERT_FALSE(window.switcherImages.empty());
 
+    RunSeconds(0.3);  // the window has come in and takes presses
     TapOn("SoundSwitcher");
     RunSeconds(0.5);  // the button acts after its press animation
     EXPECT_EQ(switcher.GetCurrentStateName(), "SoundSwitcherTurnOn");
