@@ -226,6 +226,11 @@ TEST_F(ProfileSyncTest, ANumberedDeliveryIsAppliedOnceAndConfirmedInTheNextRepor
     EXPECT_NE(LastBody().find("&version=" + tessel::Application::version() + "&confirm=7"), std::string::npos)
         << LastBody();
     EXPECT_TRUE(log->Contains("Delivery 7 was applied already"));
+    // The report confirmed 7 and the answer handed 7 over again: it stays until confirmed once more.
+    EXPECT_EQ(profile->AppliedDeliveries(), (std::vector<int64_t>{7}));
+    ResumeAndWait();
+    EXPECT_EQ(StoredMoney(), 350);
+    EXPECT_NE(LastBody().find("confirm=7"), std::string::npos) << LastBody();
 
     // The backend took the confirmation and hands over the next one.
     SetAnswer(R"({"action":"getUserData","delivery":{"money":-50,"number":9}})");

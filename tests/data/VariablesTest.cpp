@@ -274,23 +274,27 @@ TEST_F(VariablesTest, TypedWriteOfAMissingNameInsertsOneRow) {
     EXPECT_EQ(store.GetVariable("round_wins").text, std::nullopt);
 }
 
-TEST_F(VariablesTest, RecordFormWritesNumberAndText) {
-    DataManager& store = StartMetrics(false);
-    DataVariable saved;
-    saved.name = "save_state";
-    saved.number = 4;
-    saved.text = "[1,2,3]";
+TEST_F(VariablesTest, RecordFormWritesNumberAndTextWithAndWithoutCaching) {
+    for (const bool caching : {false, true}) {
+        SCOPED_TRACE(caching ? "caching" : "no caching");
+        DataManager& store = Restart(caching);
+        DataVariable saved;
+        saved.name = "save_state";
+        saved.number = 4;
+        saved.text = "[1,2,3]";
 
-    store.SetVariable(saved, false);
-    saved.number = 5;
-    saved.text.reset();
-    store.SetVariable(DataVariable(saved), true);
+        store.SetVariable(saved, false);
+        EXPECT_EQ(store.GetVariable("save_state").text, "[1,2,3]");
+        saved.number = 5;
+        saved.text.reset();
+        store.SetVariable(DataVariable(saved), true);
 
-    EXPECT_EQ(StoredRows("save_state"), 1);
-    const DataVariable read = store.GetVariable("save_state");
-    EXPECT_EQ(read.number, 5.0f);
-    EXPECT_EQ(read.text, std::nullopt);
-    EXPECT_FALSE(read.node.has_value());
+        EXPECT_EQ(StoredRows("save_state"), 1);
+        const DataVariable read = store.GetVariable("save_state");
+        EXPECT_EQ(read.number, 5.0f);
+        EXPECT_EQ(read.text, std::nullopt);
+        EXPECT_FALSE(read.node.has_value());
+    }
 }
 
 TEST_F(VariablesTest, NodeHoldsTheParsedTextAndABadTextStillReads) {

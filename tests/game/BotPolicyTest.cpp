@@ -185,6 +185,20 @@ struct EndCase {
     std::string hard;
 };
 
+void ExpectChoices(const std::vector<EndCase>& cases) {
+    for (const EndCase& c : cases) {
+        TableModel table = Position(c.seats, c.hands);
+        // The nines not in anyone's hand lie on the board; the round is well under way.
+        table.requiredTurnSuit = 0;
+        table.requiredTurnValue = 0;
+        EXPECT_EQ(Name(table, table.BotChoice(c.seat)), c.sixSteps) << c.why;
+        std::mt19937 engine(3);
+        EXPECT_EQ(Name(table, BotPolicy::Choose(BotLevel::hard, table, c.seat, PassLog{}, Generator(engine))),
+                  c.hard)
+            << c.why;
+    }
+}
+
 TEST(HardBot, FindsTheWinningMoveInEndPositions) {
     const std::vector<EndCase> cases{
         {"the ten of suit 4 frees the jack that the next seat may hold as its last card; the whole of "
@@ -212,17 +226,35 @@ TEST(HardBot, FindsTheWinningMoveInEndPositions) {
          "4-8",
          "4-8"},
     };
-    for (const EndCase& c : cases) {
-        TableModel table = Position(c.seats, c.hands);
-        // The nines not in anyone's hand lie on the board; the round is well under way.
-        table.requiredTurnSuit = 0;
-        table.requiredTurnValue = 0;
-        EXPECT_EQ(Name(table, table.BotChoice(c.seat)), c.sixSteps) << c.why;
-        std::mt19937 engine(3);
-        EXPECT_EQ(Name(table, BotPolicy::Choose(BotLevel::hard, table, c.seat, PassLog{}, Generator(engine))),
-                  c.hard)
-            << c.why;
-    }
+    ExpectChoices(cases);
+}
+
+// Where the rollouts alone decide: a tie keeps the six steps' card, and what the passes cost (the
+// bot's own, and the others' that grow the bank it takes) turns the choice.
+TEST(HardBot, KeepsTheSixStepsCardOnATieAndCountsEveryPenalty) {
+    const std::vector<EndCase> cases{
+        {"two aces that open nothing earn the same in every deal: the six steps' first ace stays",
+         3,
+         3,
+         {{3, {"1-a", "2-8", "2-a"}}, {1, {"1-6", "1-7", "1-8", "4-k"}}, {2, {"2-6", "2-7", "4-a"}}},
+         "1-a",
+         "1-a"},
+        {"the round is lost either way; the ace of suit 1 laid now leaves no legal card for a later turn "
+         "and the bot pays, the nine now keeps the ace for that turn",
+         3,
+         1,
+         {{1, {"1-a", "4-7", "4-9", "4-a"}}, {2, {"4-8", "4-q", "4-k"}}, {3, {"4-6", "4-10", "4-j"}}},
+         "1-a",
+         "4-9"},
+        {"the round is won either way; with the seven of suit 3 first the others pass one turn more and "
+         "pay into the bank the bot takes",
+         3,
+         2,
+         {{2, {"1-7", "1-8", "3-7"}}, {1, {"1-a", "2-7", "3-6"}}, {3, {"1-6", "2-6", "2-8"}}},
+         "1-8",
+         "3-7"},
+    };
+    ExpectChoices(cases);
 }
 
 TEST(HardBot, DealsHiddenCardsAsTheCountsAndPassesAllow) {

@@ -248,6 +248,27 @@ TEST_F(TableTurns, ARoundEndsWithItsLogAndThePayoutDealsTheNextRound) {
     EXPECT_EQ(manager->bank, 150);
 }
 
+// The match before cleared the saved balances; a match left at its first round's window resumes with
+// the balances it started with, not with the cleared ones.
+TEST_F(TableTurns, AMatchLeftAfterItsFirstRoundResumesAtTheStartingBalances) {
+    Set("save_last_bot_id", 0);
+    for (int seat = 1; seat <= 3; ++seat) {
+        Set("save_p" + std::to_string(seat) + "_points", 0);
+    }
+    StartGame();
+    const int32_t startMoney = manager->startMoney;
+    const int32_t bots = manager->botsID;
+    Give("1-9", 1);
+    RunToAfterDeal(1.0);
+    Arrange({{"1-6", 1}, {"2-a", 2}, {"3-6", 3}}, 1);
+    manager->NextPlayerTurn();
+    RunUntil([&] { return log->Contains("ROUND ENDED"); });
+
+    LoadGame();
+    EXPECT_EQ(manager->botsID, bots);
+    EXPECT_EQ(manager->playerBanks, std::vector<int32_t>(3, startMoney));
+}
+
 struct LastRound {
     const char* what;
     std::map<std::string, int32_t> hands;  // the winner's one card is its last

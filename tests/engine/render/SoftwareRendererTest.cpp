@@ -303,7 +303,7 @@ TEST_F(SoftwareRendererTest, BadGeometryIsIgnored) {
     broken->width = 4;
     broken->height = 4;  // and no pixels
     Fill(Box(0, 0, 10, 10), Color::white(), 1, broken);
-    SUCCEED();
+    EXPECT_EQ(CountNot(kBlack), 0) << "the frame keeps its clear colour";
 }
 
 class SoftwareRendererShadowTest : public SoftwareRendererTest {
