@@ -73,11 +73,37 @@ std::string Input::TakeInputString() {
     return text;
 }
 
+Vector2& Input::queuedScroll() {
+    static Vector2 lines;
+    return lines;
+}
+
+Vector2& Input::currentScroll() {
+    static Vector2 lines;
+    return lines;
+}
+
+void Input::InjectScroll(Vector2 lines) {
+    queuedScroll() = queuedScroll() + lines;
+}
+
+Vector2 Input::scrollDelta() {
+    return currentScroll();
+}
+
+Vector2 Input::TakeScroll() {
+    const Vector2 lines = currentScroll();
+    currentScroll() = Vector2{};
+    return lines;
+}
+
 void Input::BeginFrame() {
     current().swap(queued());
     queued().clear();
     currentText().swap(queuedText());
     queuedText().clear();
+    currentScroll() = queuedScroll();
+    queuedScroll() = Vector2{};
 }
 
 void Input::Reset() {
@@ -85,6 +111,8 @@ void Input::Reset() {
     current().clear();
     queuedText().clear();
     currentText().clear();
+    queuedScroll() = Vector2{};
+    currentScroll() = Vector2{};
 }
 
 }  // namespace tessel

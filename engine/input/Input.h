@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Vector2.h"
 #include "engine/input/KeyCode.h"
 
 namespace tessel {
@@ -34,6 +35,14 @@ public:
     // As inputString, and taken: later readers this frame see none.
     static std::string TakeInputString();
 
+    // The wheel or the touchpad scrolled, in lines (fractions from a touchpad): y up is away from
+    // the player, towards the start of a text; x right.
+    static void InjectScroll(Vector2 lines);
+    // What was scrolled before this frame and was not taken yet.
+    static Vector2 scrollDelta();
+    // As scrollDelta, and taken: later readers this frame see none.
+    static Vector2 TakeScroll();
+
     // The engine calls this at the start of every frame.
     static void BeginFrame();
     // Drops every queued and current press.
@@ -50,6 +59,8 @@ private:
     static std::vector<Press>& current();
     static std::string& queuedText();
     static std::string& currentText();
+    static Vector2& queuedScroll();
+    static Vector2& currentScroll();
 };
 
 }  // namespace tessel

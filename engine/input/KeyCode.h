@@ -19,6 +19,8 @@ enum class KeyCode {
     Delete,
     Home,
     End,
+    PageUp,
+    PageDown,
 };
 
 }  // namespace tessel

@@ -91,6 +91,13 @@ void SdlEventPump::HandleKey(const SDL_Event& event, Report& report) {
         report.fullscreenKey = true;
         return;
     }
+    // Quits from anywhere, as closing the window does.
+    if (sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL) != 0) {
+        if (!repeat) {
+            Application::Quit();
+        }
+        return;
+    }
     KeyCode key = KeyCode::None;
     switch (sym) {
         // Held arrows and Tab repeat, as they do in any list; a held Enter or Escape acts once.
@@ -128,6 +135,12 @@ void SdlEventPump::HandleKey(const SDL_Event& event, Report& report) {
             break;
         case SDLK_END:
             key = KeyCode::End;
+            break;
+        case SDLK_PAGEUP:
+            key = KeyCode::PageUp;
+            break;
+        case SDLK_PAGEDOWN:
+            key = KeyCode::PageDown;
             break;
         case SDLK_ESCAPE:
             key = repeat ? KeyCode::None : KeyCode::Escape;
@@ -212,6 +225,12 @@ void SdlEventPump::HandlePointer(const SDL_Event& event) {
                 EventSystem::InjectPointer(fromWindow(event.button.x, event.button.y), state());
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            // Touchpads scroll by fractions of a line; a "natural" scrolling setting flips the sign.
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::InjectScroll({event.wheel.preciseX * flip, event.wheel.preciseY * flip});
+            break;
+        }
         case SDL_FINGERDOWN:
             if (!finger_ && !pressed_) {
                 finger_ = event.tfinger.fingerId;

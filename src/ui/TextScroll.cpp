@@ -1,10 +1,24 @@
 #include "ui/TextScroll.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "ui/KeyboardNavigator.h"
+#include "ui/PopupController.h"
+
+using tessel::Input;
+using tessel::KeyCode;
+
+namespace {
+
+constexpr float kLinesPerNotch = 3.0f;
+constexpr float kPageShare = 0.9f;  // of the view: the last lines of a page stay in sight on the next
+
+}  // namespace
 
 float TextScroll::ViewHeight() const {
     const auto* view = dynamic_cast<const tessel::RectTransform*>(&gameObject().transform());
@@ -26,6 +40,49 @@ void TextScroll::OnDrag(tessel::PointerEventData& eventData) {
     }
     // Screen y grows upwards: a drag upwards brings the later lines in.
     ScrollBy(eventData.delta.y / (scale > 0 ? scale : 1.0f));
+}
+
+float TextScroll::LineHeight() const {
+    return text ? static_cast<float>(text->fontSize) * 1.2f * text->lineSpacing : 0.0f;
+}
+
+bool TextScroll::InFront() const {
+    if (KeyboardNavigator::OpenAdvert() != nullptr) {
+        return false;
+    }
+    const PopupController* front = KeyboardNavigator::OpenWindow();
+    const auto* mine = GetComponentInParent<PopupController>();
+    return mine != nullptr ? mine == front : front == nullptr;
+}
+
+void TextScroll::Update() {
+    if (!text || !InFront()) {
+        return;
+    }
+    // The wheel's y grows away from the player, towards the start.
+    const float notches = Input::TakeScroll().y;
+    if (notches != 0.0f) {
+        ScrollBy(-notches * kLinesPerNotch * LineHeight());
+    }
+    if (Range() <= 0.0f) {
+        return;  // the keys stay the focus's
+    }
+    const float page = kPageShare * ViewHeight();
+    const std::pair<KeyCode, float> steps[] = {{KeyCode::PageDown, page},
+                                               {KeyCode::PageUp, -page},
+                                               {KeyCode::DownArrow, LineHeight()},
+                                               {KeyCode::UpArrow, -LineHeight()}};
+    for (auto [key, amount] : steps) {
+        while (Input::TakeKeyDown(key)) {
+            ScrollBy(amount);
+        }
+    }
+    if (Input::TakeKeyDown(KeyCode::Home)) {
+        offset = 0.0f;
+    }
+    if (Input::TakeKeyDown(KeyCode::End)) {
+        offset = Range();
+    }
 }
 
 void TextScroll::LateUpdate() {

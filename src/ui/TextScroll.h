@@ -15,6 +15,10 @@ class RectTransform;
 // RectMask so that the text shows only inside it); the text is a child anchored to the view's top
 // and taller than any text it holds. bar, when set, is a thumb at the view's right edge, shown
 // only while there is something to scroll.
+//
+// While its window is the one in front (or, outside any window, while none is open), it also takes
+// the wheel and the touchpad (three lines a notch, fractions as they come), and, while there is
+// something to scroll, Page Up and Page Down (most of a view), Home and End, Up and Down (a line).
 class TextScroll : public tessel::Behaviour, public tessel::IDragHandler {
 public:
     tessel::Ref<tessel::Text> text;
@@ -28,9 +32,14 @@ public:
     void ScrollBy(float amount);
 
     void OnDrag(tessel::PointerEventData& eventData) override;
+    // Takes the wheel and the keys.
+    void Update() override;
     // Places the text and the bar for the offset.
     void LateUpdate() override;
 
 private:
     float ViewHeight() const;
+    float LineHeight() const;
+    // Whether the wheel and the keys are this view's now.
+    bool InFront() const;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/render/SdlRenderer.h"
 
 #include "engine/render/SdlEventPump.h"
@@ -112,6 +113,43 @@ TEST_F(SdlEventPumpEventsTest, TheGamesKeysBecomeInputPressesAndTheWindowsKeysAr
         EXPECT_TRUE(Input::TakeKeyDown(key)) << static_cast<int>(key);
     }
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::F11)) << "F11 is the window's";
+}
+
+TEST_F(SdlEventPumpEventsTest, TheWheelAndTheTouchpadScrollByWhatTheyGiveAndCtrlQQuits) {
+    Key(SDLK_PAGEUP);
+    Key(SDLK_PAGEDOWN);
+    const struct {
+        float x, y;
+        Uint32 direction;
+    } wheels[] = {{0, -1, SDL_MOUSEWHEEL_NORMAL},         // a notch towards the player
+                  {0, 0.25f, SDL_MOUSEWHEEL_NORMAL},      // a touchpad's fraction
+                  {0.5f, 0.5f, SDL_MOUSEWHEEL_FLIPPED}};  // natural scrolling
+    for (const auto& w : wheels) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = window->windowId();
+        event.wheel.preciseX = w.x;
+        event.wheel.preciseY = w.y;
+        event.wheel.y = static_cast<Sint32>(w.y);
+        event.wheel.direction = w.direction;
+        SDL_PushEvent(&event);
+    }
+    pump->Pump();
+    engine.Step();
+    EXPECT_TRUE(Input::TakeKeyDown(KeyCode::PageUp));
+    EXPECT_TRUE(Input::TakeKeyDown(KeyCode::PageDown));
+    const Vector2 scrolled = Input::TakeScroll();
+    EXPECT_FLOAT_EQ(scrolled.x, -0.5f);
+    EXPECT_FLOAT_EQ(scrolled.y, -1.25f);
+    EXPECT_EQ(Input::scrollDelta(), Vector2{}) << "taken";
+
+    Key(SDLK_q);
+    pump->Pump();
+    EXPECT_FALSE(Application::quitRequested()) << "a plain q";
+    Key(SDLK_q, KMOD_LCTRL);
+    pump->Pump();
+    EXPECT_TRUE(Application::quitRequested());
+    Application::ResetToDefaults();
 }
 
 // Holding Enter, Space or Escape must not lay or close again and again.
