@@ -79,6 +79,13 @@ const ValueKind<tessel::SystemLanguage> kLanguage{[](const std::string& text, te
                                                   },
                                                   "en or ru"};
 
+const ValueKind<tessel::Presentation> kPresentation{[](const std::string& text, tessel::Presentation& out) {
+                                                        auto choice = tessel::ParsePresentation(text);
+                                                        out = choice.value_or(tessel::Presentation::Auto);
+                                                        return choice.has_value();
+                                                    },
+                                                    "auto, gpu or software"};
+
 const ValueKind<std::string> kBackendAddress{[](const std::string& text, std::string& out) {
                                                  auto host = BackendSettings::NormaliseHost(text);
                                                  out = host.value_or("");
@@ -194,6 +201,9 @@ const std::vector<Option>& Options() {
         Value("--backend", "URL", &CommandLine::backend, kBackendAddress,
               "base address of the game's backend instead of \"backend\" in settings.json\n"
               "in the data folder; with neither the game stays offline"),
+        Value("--renderer", "auto|gpu|software", &CommandLine::renderer, kPresentation,
+              "how the window draws: through the GPU, or with the game's own renderer into the\n"
+              "window (default auto: the GPU unless the only GL is a software one)"),
         Switch("--exit-at-menu", "", &CommandLine::exitAtMenu,
                "exit after the first frame in which the menu takes input: the time of a start"),
         Switch("--version", "", &CommandLine::version, "print the version and exit"),

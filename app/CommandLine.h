@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/SystemLanguage.h"
+#include "engine/render/Presentation.h"
 #include "game/BotLevel.h"
 
 namespace cardrow {
@@ -23,11 +24,12 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     // Language of the texts in place of the device language.
     std::optional<tessel::SystemLanguage> lang;
-    std::optional<std::string> screenshot;      // PNG to write, headless only
-    std::optional<double> at;                   // game time of the screenshot's frame
-    std::optional<FrameSize> size;              // screenshot size, or the window's size
-    std::optional<std::string> font;            // font file in place of the one found on the system
-    std::optional<std::string> backend;         // base address of the backend, ending with "/"
+    std::optional<std::string> screenshot;  // PNG to write, headless only
+    std::optional<double> at;               // game time of the screenshot's frame
+    std::optional<FrameSize> size;          // screenshot size, or the window's size
+    std::optional<std::string> font;        // font file in place of the one found on the system
+    std::optional<std::string> backend;     // base address of the backend, ending with "/"
+    tessel::Presentation renderer = tessel::Presentation::Auto;  // how the window draws
     int fps = 60;                               // frames a second of the headless virtual clock
     bool autoplay = false;                      // the player's seat plays itself, headless only
     std::optional<int> matches;                 // matches the autoplay plays before it exits

@@ -43,8 +43,8 @@ std::string ScreenshotPath(const std::string& folder) {
 
 }  // namespace
 
-WindowRunner::WindowRunner(WindowPlacement placement, bool remember)
-    : window_("Cardrow", {placement.size.width, placement.size.height}),
+WindowRunner::WindowRunner(WindowPlacement placement, bool remember, Presentation presentation)
+    : window_("Cardrow", {placement.size.width, placement.size.height}, presentation),
       placement_(placement),
       remember_(remember) {
     if (placement.fullscreen && !window_.SetFullscreen(true)) {
@@ -67,7 +67,7 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine,
             placement.size = *commandLine.size;
             placement.fullscreen = false;
         }
-        runner.reset(new WindowRunner(placement, !commandLine.size));
+        runner.reset(new WindowRunner(placement, !commandLine.size, commandLine.renderer));
     } catch (const std::runtime_error& e) {
         error = e.what();
         return nullptr;
@@ -120,6 +120,9 @@ int WindowRunner::Run(Engine& engine) {
             if (int rate = window_.displayRefreshRate(); rate > 0) {
                 Application::SetRefreshRate(rate);
             }
+        }
+        if (report.contentsLost) {
+            window_.RepaintAll();
         }
         screenshotAsked_ = screenshotAsked_ || report.screenshotKey;
         if (report.fullscreenKey) {
@@ -177,7 +180,7 @@ void WindowRunner::ApplyDisplaySettings() {
     if (count != vSyncCount_) {
         vSyncCount_ = count;
         vSyncApplied_ = window_.SetVSync(count);
-        if (!vSyncApplied_ && count > 0) {
+        if (!vSyncApplied_ && count > 0 && window_.presentation() == Presentation::Gpu) {
             Debug::LogWarning(
                 "The display driver refused vertical synchronisation; pacing frames by the clock");
         }

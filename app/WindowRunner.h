@@ -33,7 +33,7 @@ public:
     int Run(tessel::Engine& engine);
 
 private:
-    WindowRunner(WindowPlacement placement, bool remember);
+    WindowRunner(WindowPlacement placement, bool remember, tessel::Presentation presentation);
 
     void ToggleFullscreen();
     void RememberPlacement() const;

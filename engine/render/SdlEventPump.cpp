@@ -173,6 +173,7 @@ void SdlEventPump::Handle(const SDL_Event& event, Report& report) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     minimized_ = false;
+                    report.contentsLost = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     unfocused_ = true;
@@ -182,6 +183,11 @@ void SdlEventPump::Handle(const SDL_Event& event, Report& report) {
                     break;
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     report.displayChanged = true;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    report.contentsLost = true;
                     break;
                 default:
                     break;

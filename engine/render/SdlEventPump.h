@@ -25,6 +25,7 @@ public:
         bool pausedChanged = false;  // the application lost the focus or went to the background, or came back
         bool paused = false;         // the state after the change
         bool displayChanged = false;  // the window moved to another display
+        bool contentsLost = false;    // shown, uncovered or resized: the whole window is to be shown again
         int events = 0;               // SDL events taken, of every kind
     };
 

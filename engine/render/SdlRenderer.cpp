@@ -9,11 +9,40 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/ColorBytes.h"
+#include "engine/render/GpuCheck.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/WindowManagerCheck.h"
 
 namespace tessel {
 
-SdlRenderer::SdlRenderer(const std::string& title, Size windowSize) {
+namespace {
+
+constexpr unsigned kGlRenderer = 0x1F01;
+
+// What GL names itself, for the renderers SDL draws through GL; empty for the others.
+std::string GlRendererName(const SDL_RendererInfo& info) {
+    if (std::strncmp(info.name, "opengl", 6) != 0) {
+        return "";
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Mesa's rasterisers that run on the CPU.
+bool DrawsOnTheCpu(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"}) {
+        if (glRenderer.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(const std::string& title, Size windowSize, Presentation presentation) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     }
@@ -25,31 +54,82 @@ SdlRenderer::SdlRenderer(const std::string& title, Size windowSize) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open a window: " + reason);
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
-        std::string reason = SDL_GetError();
+    try {
+        if (presentation == Presentation::Software) {
+            OpenSoftware("asked for");
+            return;
+        }
+        if (presentation == Presentation::Auto) {
+            // Decided before any GL driver is loaded, where the display tells.
+            if (std::string reason = NoGpuReason(window_); !reason.empty()) {
+                OpenSoftware(reason);
+                return;
+            }
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1,
+                                       presentation == Presentation::Auto ? SDL_RENDERER_ACCELERATED : 0);
+        if (renderer_ == nullptr) {
+            std::string reason = SDL_GetError();
+            if (presentation == Presentation::Auto) {
+                OpenSoftware("no accelerated renderer (" + reason + ")");
+                return;
+            }
+            throw std::runtime_error("cannot draw into the window: " + reason);
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) != 0) {
+            info.name = "unnamed";
+        }
+        const std::string gl = GlRendererName(info);
+        const std::string name =
+            std::string("SDL's ") + info.name + " renderer" + (gl.empty() ? "" : " (" + gl + ")");
+        if (presentation == Presentation::Auto &&
+            (std::strcmp(info.name, "software") == 0 || DrawsOnTheCpu(gl))) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            OpenSoftware(name + " draws on the CPU");
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        Debug::Log("Window drawn on the GPU by " + name +
+                   (presentation == Presentation::Gpu ? ": asked for" : ""));
+    } catch (...) {
+        software_.reset();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("cannot draw into the window: " + reason);
+        throw;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        Debug::Log(std::string("Window drawn by SDL's ") + info.name + " renderer");
+}
+
+void SdlRenderer::OpenSoftware(const std::string& reason) {
+    // The window's own surface, not one SDL would draw through a renderer of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_) == nullptr) {
+        throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
     }
+    software_ = std::make_unique<SoftwareRenderer>(outputSize());
+    software_->SetRetained(true);
+    Debug::Log("Window drawn by the engine's software renderer into its surface: " + reason);
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, upload] : textures_) {
         SDL_DestroyTexture(upload.texture);
     }
-    SDL_DestroyRenderer(renderer_);
+    software_.reset();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Renderer::Size SdlRenderer::outputSize() const {
     Size s;
+    if (software_) {
+        SDL_GetWindowSizeInPixels(window_, &s.width, &s.height);
+        return s;
+    }
     if (SDL_GetRendererOutputSize(renderer_, &s.width, &s.height) != 0) {
         return windowSize();
     }
@@ -64,6 +144,12 @@ Renderer::Size SdlRenderer::windowSize() const {
 
 void SdlRenderer::BeginFrame(int width, int height, Color clear) {
     SetFrameSize({width, height});
+    if (software_) {
+        software_->BeginFrame(width, height, clear);
+        Renderer::SetClipRect(std::nullopt);
+        counted_ = false;
+        return;
+    }
     Size out = outputSize();
     scaleX_ = width > 0 ? static_cast<float>(out.width) / static_cast<float>(width) : 1.0f;
     scaleY_ = height > 0 ? static_cast<float>(out.height) / static_cast<float>(height) : 1.0f;
@@ -79,6 +165,10 @@ void SdlRenderer::BeginFrame(int width, int height, Color clear) {
 
 void SdlRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& texture,
                                std::span<const Vertex> vertices, std::span<const int> indices) {
+    if (software_) {
+        software_->DrawGeometry(texture, vertices, indices);
+        return;
+    }
     SDL_Texture* sdlTexture = nullptr;
     std::uint64_t serial = 0;
     if (texture) {
@@ -121,6 +211,10 @@ void SdlRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& texture,
 
 void SdlRenderer::SetClipRect(std::optional<Rect> rect) {
     Renderer::SetClipRect(rect);
+    if (software_) {
+        software_->SetClipRect(rect);
+        return;
+    }
     const Rect folded = rect.value_or(Rect(-1, -1, -1, -1));
     Fold(&folded, sizeof folded);
     if (!rect) {
@@ -135,13 +229,100 @@ void SdlRenderer::SetClipRect(std::optional<Rect> rect) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
+void SdlRenderer::Finish() {
+    if (!software_) {
+        return;
+    }
+    software_->Finish();
+    // The picture changed where the frame has damage; the digest says so to whoever compares frames.
+    if (!counted_) {
+        counted_ = true;
+        digest_ += software_->damage().empty() ? 0 : 1;
+    }
+}
+
 void SdlRenderer::EndFrame() {
-    SDL_RenderPresent(renderer_);
+    if (software_) {
+        Finish();
+        software_->EndFrame();
+        PresentSoftware();
+    } else if (repaintAll_ || presentedDigest_ != digest_) {
+        SDL_RenderPresent(renderer_);
+        presentedDigest_ = digest_;
+        repaintAll_ = false;
+        const Size out = outputSize();
+        presented_ = {Rect(0, 0, static_cast<float>(out.width), static_cast<float>(out.height))};
+    } else {
+        // The screen shows this picture already.
+        presented_.clear();
+    }
     ReleaseUnused();
     Renderer::EndFrame();
 }
 
+void SdlRenderer::RepaintAll() {
+    repaintAll_ = true;
+    if (software_) {
+        software_->DamageAll();
+    }
+}
+
+void SdlRenderer::PresentSoftware() {
+    presented_.clear();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+        return;
+    }
+    const Size frame = frameSize();
+    const int width = std::min(frame.width, surface->w);
+    const int height = std::min(frame.height, surface->h);
+    std::vector<SDL_Rect> rects;
+    if (repaintAll_ || surface != surface_ || surface->w != surfaceSize_.width ||
+        surface->h != surfaceSize_.height) {
+        // A new surface holds nothing of the frames before.
+        rects.push_back({0, 0, width, height});
+    } else {
+        for (const FrameDamage::Box& b : software_->damage()) {
+            const int x1 = std::min(b.x1, width);
+            const int y1 = std::min(b.y1, height);
+            if (x1 > b.x0 && y1 > b.y0) {
+                rects.push_back({b.x0, b.y0, x1 - b.x0, y1 - b.y0});
+            }
+        }
+    }
+    repaintAll_ = false;
+    surface_ = surface;
+    surfaceSize_ = {surface->w, surface->h};
+    if (rects.empty() || width <= 0 || height <= 0) {
+        return;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return;
+    }
+    const uint8_t* pixels = software_->Buffer().data();
+    const int stride = frame.width * 4;
+    const int depth = surface->format->BytesPerPixel;
+    for (const SDL_Rect& r : rects) {
+        SDL_ConvertPixels(
+            r.w, r.h, SDL_PIXELFORMAT_RGBA32,
+            pixels + static_cast<std::ptrdiff_t>(r.y) * stride + static_cast<std::ptrdiff_t>(r.x) * 4, stride,
+            surface->format->format,
+            static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(r.y) * surface->pitch +
+                static_cast<std::ptrdiff_t>(r.x) * depth,
+            surface->pitch);
+        presented_.push_back(Rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                                  static_cast<float>(r.h)));
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
 Texture2D SdlRenderer::ReadPixels() const {
+    if (software_) {
+        return software_->ReadPixels();
+    }
     Texture2D out;
     Size s = outputSize();
     out.width = s.width;
@@ -194,6 +375,9 @@ void SdlRenderer::SetWindowSize(Size size) {
 }
 
 bool SdlRenderer::SetVSync(int count) {
+    if (software_) {
+        return false;  // a surface is shown at once
+    }
     return SDL_RenderSetVSync(renderer_, count > 0 ? 1 : 0) == 0;
 }
 
@@ -228,7 +412,7 @@ void SdlRenderer::Fold(const void* data, std::size_t size) {
 }
 
 void SdlRenderer::Prepare(const std::shared_ptr<const Texture2D>& texture) {
-    if (texture) {
+    if (texture && !software_) {
         (void)Uploaded(texture);
     }
 }

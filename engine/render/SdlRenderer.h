@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Presentation.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
@@ -14,13 +16,19 @@ struct SDL_Texture;
 
 namespace tessel {
 
-// Draws into an SDL2 window through SDL_Renderer; rotated and tinted shapes go through
-// SDL_RenderGeometry. Textures are uploaded on first use and released once their owners drop them.
+class SoftwareRenderer;
+
+// Draws into an SDL2 window, one of two ways (Presentation). On the GPU, through SDL_Renderer:
+// rotated and tinted shapes go through SDL_RenderGeometry, textures are uploaded on first use and
+// released once their owners drop them, and a frame that shows what the last one showed is not
+// presented. In software, the engine's SoftwareRenderer draws the frame (retained: only where it
+// changed) and only the changed boxes are copied into the window's surface and shown; no GL driver
+// is loaded for it.
 class SdlRenderer : public Renderer {
 public:
-    // Opens a resizable window of the given size. Throws std::runtime_error with SDL's reason when
-    // no window or renderer can be made.
-    SdlRenderer(const std::string& title, Size windowSize);
+    // Opens a resizable window of the given size and chooses how it draws (logged with the reason).
+    // Throws std::runtime_error with SDL's reason when no window or renderer can be made.
+    SdlRenderer(const std::string& title, Size windowSize, Presentation presentation = Presentation::Auto);
     ~SdlRenderer() override;
 
     // The window's drawable size in pixels (larger than its size on high-density displays).
@@ -30,7 +38,9 @@ public:
     void DrawGeometry(const std::shared_ptr<const Texture2D>& texture, std::span<const Vertex> vertices,
                       std::span<const int> indices) override;
     void SetClipRect(std::optional<Rect> rect) override;
-    // Shows the frame.
+    void Finish() override;
+    // Shows the frame: in software only the boxes that changed, on the GPU nothing when the picture
+    // is the last one's.
     void EndFrame() override;
     void Prepare(const std::shared_ptr<const Texture2D>& texture) override;
     // The drawn frame at the drawable size; call it before EndFrame.
@@ -53,6 +63,12 @@ public:
     // which show nothing.
     std::string videoDriver() const;
     std::size_t uploadedTextureCount() const { return textures_.size(); }
+    // Software or Gpu, as chosen when the window opened.
+    Presentation presentation() const { return software_ ? Presentation::Software : Presentation::Gpu; }
+    // The next frame is shown whole (the window's contents were lost: uncovered, resized).
+    void RepaintAll();
+    // The boxes of the window the last EndFrame showed; none when it presented nothing.
+    const std::vector<Rect>& presented() const { return presented_; }
     // A digest of what was drawn since BeginFrame, sizes, clips, textures and shapes: two frames with
     // the same digest show the same picture.
     std::uint64_t frameDigest() const { return digest_; }
@@ -64,6 +80,10 @@ private:
         std::uint64_t serial = 0;  // names the upload in the digest, unlike an address used again
     };
 
+    // Whether the GPU is left alone for the engine's software renderer, and why; empty: use it.
+    std::string SoftwareReason(Presentation presentation);
+    void OpenSoftware(const std::string& reason);
+    void PresentSoftware();
     const Upload* Uploaded(const std::shared_ptr<const Texture2D>& texture);
     void Fold(const void* data, std::size_t size);
     void ReleaseUnused();
@@ -78,6 +98,13 @@ private:
     std::uint64_t lastSerial_ = 0;
     float scaleX_ = 1;
     float scaleY_ = 1;
+    std::unique_ptr<SoftwareRenderer> software_;
+    bool counted_ = false;           // software: the frame's damage is in the digest
+    const void* surface_ = nullptr;  // software: the surface last shown, and its size
+    Size surfaceSize_;
+    bool repaintAll_ = true;
+    std::optional<std::uint64_t> presentedDigest_;  // GPU: the picture on the screen
+    std::vector<Rect> presented_;
 };
 
 }  // namespace tessel

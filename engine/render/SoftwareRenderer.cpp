@@ -73,9 +73,10 @@ struct Target {
     int width, height;
 };
 
-// Draws the triangle's rows in the stripes of band (of bands).
+// Draws the triangle's rows in the stripes of band (of bands), within the region.
 template <typename Triangle>
-void FillTriangle(const Target& target, const Triangle& t, int band, int bands) {
+void FillTriangle(const Target& target, const Triangle& t, int band, int bands,
+                  const FrameDamage::Box& region) {
     const Renderer::Vertex* v[3] = {&t.v[0], &t.v[1], &t.v[2]};
     FixedPoint p[3] = {ToFixed(t.v[0].position), ToFixed(t.v[1].position), ToFixed(t.v[2].position)};
     int64_t area = Edge(p[0], p[1], p[2]);
@@ -103,6 +104,10 @@ void FillTriangle(const Target& target, const Triangle& t, int band, int bands) 
         x1 = std::min(x1, static_cast<int>(std::ceil(clip->x + clip->width - 0.5f)) - 1);
         y1 = std::min(y1, static_cast<int>(std::ceil(clip->y + clip->height - 0.5f)) - 1);
     }
+    x0 = std::max(x0, region.x0);
+    y0 = std::max(y0, region.y0);
+    x1 = std::min(x1, region.x1 - 1);
+    y1 = std::min(y1, region.y1 - 1);
     if (x0 > x1 || y0 > y1) {
         return;
     }
@@ -195,13 +200,37 @@ void SoftwareRenderer::BeginFrame(int width, int height, Color clear) {
     SetFrameSize(size_);
     SetClipRect(std::nullopt);
     pixels_.resize(static_cast<std::size_t>(size_.width) * size_.height * 4);
-    const uint32_t px = uint32_t{ColorBytes::Channel(clear.r)} | uint32_t{ColorBytes::Channel(clear.g)} << 8 |
-                        uint32_t{ColorBytes::Channel(clear.b)} << 16 |
-                        uint32_t{ColorBytes::Channel(clear.a)} << 24;
+    clear_ = uint32_t{ColorBytes::Channel(clear.r)} | uint32_t{ColorBytes::Channel(clear.g)} << 8 |
+             uint32_t{ColorBytes::Channel(clear.b)} << 16 | uint32_t{ColorBytes::Channel(clear.a)} << 24;
+    if (retained_) {
+        // Cleared where the frame turns out to differ from the last one.
+        damage_.Begin(size_.width, size_.height, clear_);
+        frameOpen_ = true;
+        return;
+    }
     uint8_t* d = pixels_.data();
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-        Store(d + i, px);
+        Store(d + i, clear_);
     }
+}
+
+void SoftwareRenderer::SetRetained(bool on) {
+    DrawQueued();
+    retained_ = on;
+    frameOpen_ = false;
+    damage_.DamageAll();
+}
+
+uint64_t SoftwareRenderer::SerialOf(const std::shared_ptr<const Texture2D>& texture) {
+    if (!texture) {
+        return 0;
+    }
+    auto it = serials_.find(texture.get());
+    if (it != serials_.end() && it->second.owner.lock() == texture) {
+        return it->second.serial;
+    }
+    serials_[texture.get()] = {texture, ++lastSerial_};
+    return lastSerial_;
 }
 
 void SoftwareRenderer::Finish() {
@@ -210,6 +239,9 @@ void SoftwareRenderer::Finish() {
 
 void SoftwareRenderer::EndFrame() {
     DrawQueued();
+    for (auto it = serials_.begin(); it != serials_.end();) {
+        it = it->second.owner.expired() ? serials_.erase(it) : std::next(it);
+    }
     Renderer::EndFrame();
 }
 
@@ -220,16 +252,40 @@ void SoftwareRenderer::SetThreads(int threads) {
 }
 
 void SoftwareRenderer::DrawQueued() const {
-    if (queued_.empty()) {
+    const FrameDamage::Box whole{0, 0, size_.width, size_.height};
+    std::vector<FrameDamage::Box> regions;
+    bool clear = false;
+    if (frameOpen_) {
+        frameOpen_ = false;
+        regions = damage_.Finish();
+        clear = true;
+    } else if (queued_.empty()) {
         return;
+    } else {
+        regions = {whole};
+    }
+    long long regionArea = 0;
+    for (const auto& r : regions) {
+        regionArea += r.area();
     }
     const Target target{pixels_.data(), size_.width, size_.height};
+    const auto stride = static_cast<std::size_t>(size_.width) * 4;
     const BandWorkers::Job job = [&](int band, int bands) {
-        for (const Triangle& t : queued_) {
-            FillTriangle(target, t, band, bands);
+        for (const FrameDamage::Box& region : regions) {
+            for (int y = region.y0; clear && y < region.y1; ++y) {
+                if ((y / kStripeRows) % bands == band) {
+                    uint8_t* row = pixels_.data() + static_cast<std::size_t>(y) * stride;
+                    for (int x = region.x0; x < region.x1; ++x) {
+                        Store(row + static_cast<std::size_t>(x) * 4, clear_);
+                    }
+                }
+            }
+            for (const Triangle& t : queued_) {
+                FillTriangle(target, t, band, bands, region);
+            }
         }
     };
-    if (threads_ > 1 && queuedArea_ >= kSharedArea) {
+    if (threads_ > 1 && std::min<double>(queuedArea_, static_cast<double>(regionArea)) >= kSharedArea) {
         if (!workers_) {
             workers_ = std::make_unique<BandWorkers>(threads_);
         }
@@ -242,6 +298,48 @@ void SoftwareRenderer::DrawQueued() const {
     queuedArea_ = 0;
 }
 
+void SoftwareRenderer::AddDamageShape(uint64_t texture, std::span<const Vertex> vertices,
+                                      std::span<const int> indices) {
+    // FNV-1a over whole words: quick, and a changed shape changes it with near certainty.
+    uint64_t key = 14695981039346656037ull;
+    auto fold = [&key](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t at = 0; at < size; at += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + at, std::min<std::size_t>(8, size - at));
+            key = (key ^ word) * 1099511628211ull;
+        }
+    };
+    fold(&texture, sizeof texture);
+    fold(vertices.data(), vertices.size_bytes());
+    fold(indices.data(), indices.size_bytes());
+    const Rect clip = clipRect().value_or(Rect(-1, -1, -1, -1));
+    fold(&clip, sizeof clip);
+    const int fast = fastPaths_ ? 1 : 0;
+    fold(&fast, sizeof fast);
+    float minX = std::numeric_limits<float>::max();
+    float minY = minX;
+    float maxX = -minX;
+    float maxY = -minX;
+    for (const auto& v : vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    auto pixel = [](float v) { return static_cast<int>(std::clamp(v, -kLimit, kLimit)); };
+    // A pixel beyond the corners either way: the fill goes by pixel centres, with rounding.
+    FrameDamage::Box box{pixel(std::floor(minX)) - 1, pixel(std::floor(minY)) - 1, pixel(std::ceil(maxX)) + 1,
+                         pixel(std::ceil(maxY)) + 1};
+    if (const auto& c = clipRect()) {
+        box.x0 = std::max(box.x0, pixel(std::floor(c->x)));
+        box.y0 = std::max(box.y0, pixel(std::floor(c->y)));
+        box.x1 = std::min(box.x1, pixel(std::ceil(c->x + c->width)));
+        box.y1 = std::min(box.y1, pixel(std::ceil(c->y + c->height)));
+    }
+    damage_.Add(key, box);
+}
+
 Texture2D SoftwareRenderer::ReadPixels() const {
     DrawQueued();
     Texture2D out;
@@ -249,6 +347,11 @@ Texture2D SoftwareRenderer::ReadPixels() const {
     out.height = size_.height;
     out.pixels = pixels_;
     return out;
+}
+
+std::span<const uint8_t> SoftwareRenderer::Buffer() const {
+    DrawQueued();
+    return pixels_;
 }
 
 Color SoftwareRenderer::GetPixel(int x, int y) const {
@@ -294,6 +397,9 @@ void SoftwareRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& text
     }
     const std::size_t before = queued_.size();
     const int count = static_cast<int>(vertices.size());
+    if (retained_ && !vertices.empty()) {
+        AddDamageShape(SerialOf(texture), vertices, indices);
+    }
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         const int a = indices[i];
         const int b = indices[i + 1];

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
 
 namespace tessel {
@@ -28,6 +31,9 @@ public:
     void EndFrame() override;
     Texture2D ReadPixels() const override;
 
+    // The buffer as drawn so far, RGBA rows from the top, the frame's width; valid until the next
+    // BeginFrame or draw.
+    std::span<const uint8_t> Buffer() const;
     // One pixel of the buffer; clear outside it.
     Color GetPixel(int x, int y) const;
     // The most threads that share a frame's drawing, the calling one included (default: the
@@ -39,10 +45,23 @@ public:
     // to rounding; tests hold the shortcuts to the general way.
     void SetFastPaths(bool on) { fastPaths_ = on; }
 
+    // Retained (off by default): the buffer keeps the last frame, and a frame redraws only where it
+    // differs from it (FrameDamage): every shape is still given each frame, but only the damaged
+    // boxes are cleared and drawn again. For a window, which then shows only those boxes.
+    void SetRetained(bool on);
+    // The boxes the last finished frame drew (the whole frame when not retained).
+    const std::vector<FrameDamage::Box>& damage() const { return damage_.damage(); }
+    // The next frame is drawn throughout.
+    void DamageAll() { damage_.DamageAll(); }
+
 private:
     struct Triangle;
     // Draws what is queued; reads do it first, so the buffer and the queue change under const.
     void DrawQueued() const;
+    // Names the texture for the damage's keys: an address used again by a new texture gets a new number.
+    uint64_t SerialOf(const std::shared_ptr<const Texture2D>& texture);
+    // Gives the damage one shape: the call's texture, vertices, indices and clip, and its pixels.
+    void AddDamageShape(uint64_t texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
     Size size_;
     mutable std::vector<uint8_t> pixels_;
@@ -52,6 +71,16 @@ private:
     mutable std::unique_ptr<BandWorkers> workers_;
     int threads_;
     bool fastPaths_ = true;
+    bool retained_ = false;
+    mutable bool frameOpen_ = false;  // retained: begun, its damage not yet worked out
+    mutable FrameDamage damage_;
+    uint32_t clear_ = 0;
+    struct Serial {
+        std::weak_ptr<const Texture2D> owner;
+        uint64_t serial;
+    };
+    std::unordered_map<const Texture2D*, Serial> serials_;
+    uint64_t lastSerial_ = 0;
 };
 
 }  // namespace tessel

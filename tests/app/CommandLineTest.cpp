@@ -62,6 +62,15 @@ TEST(CommandLineTest, EachOptionSetsItsField) {
         {"backend",
          {"--backend", "http://127.0.0.1:8080"},
          [](const CommandLine& cl) { return cl.backend == "http://127.0.0.1:8080/"; }},
+        {"renderer_default",
+         {},
+         [](const CommandLine& cl) { return cl.renderer == tessel::Presentation::Auto; }},
+        {"renderer_gpu",
+         {"--renderer", "gpu"},
+         [](const CommandLine& cl) { return cl.renderer == tessel::Presentation::Gpu; }},
+        {"renderer_software",
+         {"--renderer", "software"},
+         [](const CommandLine& cl) { return cl.renderer == tessel::Presentation::Software; }},
         // A later value wins, as on most command lines.
         {"repeated", {"--fps", "30", "--fps", "50"}, [](const CommandLine& cl) { return cl.fps == 50; }},
     };
@@ -101,6 +110,7 @@ TEST(CommandLineTest, RefusalsNameTheOptionAndWhatItNeeds) {
         {{"--data-dir", ""}, "option '--data-dir' needs a folder"},
         {{"--font", ""}, "option '--font' needs a font file"},
         {{"--lang", "de"}, "option '--lang' needs en or ru, not 'de'"},
+        {{"--renderer", "opengl"}, "option '--renderer' needs auto, gpu or software, not 'opengl'"},
         {{"--backend", "ftp://x/"},
          "option '--backend' needs an http:// or https:// address, not 'ftp://x/'"},
         {{"--size", "16385x1"},

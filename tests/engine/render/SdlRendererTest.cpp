@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/render/SdlRenderer.h"
 
@@ -20,7 +23,7 @@ protected:
             oldDriver = old;
         }
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        r = std::make_unique<SdlRenderer>("test", Renderer::Size{64, 48});
+        r = std::make_unique<SdlRenderer>("test", Renderer::Size{64, 48}, Presentation::Gpu);
     }
     void TearDown() override {
         r.reset();
@@ -143,6 +146,90 @@ TEST_F(SdlRendererTest, UploadedTextureIsReleasedWhenItsOwnerDropsIt) {
     r->BeginFrame(64, 48, Color::black());
     r->EndFrame();
     EXPECT_EQ(r->uploadedTextureCount(), 0u);
+}
+
+std::shared_ptr<Texture2D> MixedTexture() {
+    auto tex = std::make_shared<Texture2D>();
+    tex->width = 4;
+    tex->height = 4;
+    for (int i = 0; i < 16; ++i) {
+        tex->pixels.insert(tex->pixels.end(),
+                           {static_cast<uint8_t>(i * 16), 200, static_cast<uint8_t>(255 - i * 9), 255});
+    }
+    return tex;
+}
+
+// A frame of plain, translucent, textured and clipped shapes, as both presentations draw it.
+void DrawMixedFrame(Renderer& r, float shift) {
+    static const std::shared_ptr<Texture2D> tex = MixedTexture();
+    r.BeginFrame(64, 48, Color::FromBytes(20, 40, 60));
+    Renderer::Quad q;
+    q.corners = {Vector2{4 + shift, 4}, Vector2{30 + shift, 4}, Vector2{30 + shift, 20},
+                 Vector2{4 + shift, 20}};
+    q.color = Color(0.9f, 0.3f, 0.1f);
+    r.DrawQuad(q);
+    q.corners = {Vector2{20, 10}, Vector2{50, 10}, Vector2{50, 40}, Vector2{20, 40}};
+    q.color = Color(0.1f, 0.5f, 1, 0.5f);
+    r.DrawQuad(q);
+    q.corners = {Vector2{40, 30}, Vector2{44, 30}, Vector2{44, 34}, Vector2{40, 34}};
+    q.color = Color::white();
+    q.texture = tex;  // texel for pixel
+    r.DrawQuad(q);
+    r.SetClipRect(Rect(0, 36, 30, 8));
+    q.corners = {Vector2{2, 30}, Vector2{60, 30}, Vector2{60, 46}, Vector2{2, 46}};
+    q.texture = nullptr;
+    q.color = Color(1, 1, 0, 0.75f);
+    r.DrawQuad(q);
+    r.SetClipRect(std::nullopt);
+    r.Finish();
+}
+
+TEST_F(SdlRendererTest, BothPresentationsDrawTheSameFrameWithinALevel) {
+    DrawMixedFrame(*r, 0);
+    const Texture2D gpu = r->ReadPixels();
+    r->EndFrame();
+    r = std::make_unique<SdlRenderer>("test", Renderer::Size{64, 48}, Presentation::Software);
+    ASSERT_EQ(r->presentation(), Presentation::Software);
+    DrawMixedFrame(*r, 0);
+    const Texture2D software = r->ReadPixels();
+    r->EndFrame();
+    ASSERT_EQ(software.pixels.size(), gpu.pixels.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < gpu.pixels.size(); i += 4) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            worst = std::max(worst, std::abs(gpu.pixels[i + k] - software.pixels[i + k]));
+        }
+    }
+    EXPECT_LE(worst, 1);
+}
+
+TEST_F(SdlRendererTest, AFrameThatChangesNothingPresentsNothing) {
+    for (Presentation p : {Presentation::Gpu, Presentation::Software}) {
+        SCOPED_TRACE(PresentationName(p));
+        r = std::make_unique<SdlRenderer>("test", Renderer::Size{64, 48}, p);
+        ASSERT_EQ(r->presentation(), p);
+        const std::vector<Rect> whole = {Rect(0, 0, 64, 48)};
+        DrawMixedFrame(*r, 0);
+        r->EndFrame();
+        EXPECT_EQ(r->presented(), whole) << "the first frame";
+        DrawMixedFrame(*r, 0);
+        r->EndFrame();
+        EXPECT_TRUE(r->presented().empty()) << "the same frame again";
+        DrawMixedFrame(*r, 2);
+        r->EndFrame();
+        ASSERT_FALSE(r->presented().empty()) << "a moved shape";
+        if (p == Presentation::Software) {
+            // Only around the moved shape: it was at 4..30 x 4..20 and is at 6..32.
+            for (const Rect& box : r->presented()) {
+                EXPECT_TRUE(box.x >= 2 && box.y >= 2 && box.x + box.width <= 34 && box.y + box.height <= 22)
+                    << box.x << "," << box.y << " " << box.width << "x" << box.height;
+            }
+        }
+        r->RepaintAll();
+        DrawMixedFrame(*r, 2);
+        r->EndFrame();
+        EXPECT_EQ(r->presented(), whole) << "after the window's contents were lost";
+    }
 }
 
 }  // namespace

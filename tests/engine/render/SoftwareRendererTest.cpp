@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "engine/render/SoftwareRenderer.h"
 
@@ -535,6 +537,81 @@ TEST_F(SoftwareRendererTest, SharingTheFrameAmongThreadsChangesNoPixel) {
     const auto alone = draw(1);
     EXPECT_EQ(draw(3), alone);
     EXPECT_EQ(draw(4), alone);
+}
+
+// A retained frame redraws only where it differs from the last one, and shows what a whole redraw
+// shows: each change damages where its shape was and where it is, nothing else.
+TEST(SoftwareRendererRetainedTest, AFrameRedrawsOnlyWhereItChanged) {
+    struct Shape {
+        std::array<Vector2, 4> corners;
+        Color color;
+        std::shared_ptr<const Texture2D> texture;
+    };
+    const auto pattern = Pattern();
+    const std::vector<Shape> before = {
+        {Box(0, 0, 200, 120), Color(0.2f, 0.4f, 0.3f), nullptr},
+        {Box(10, 10, 40, 30), Color(1, 0, 0), nullptr},
+        {Box(30, 20, 40, 30), Color(0, 0, 1, 0.5f), nullptr},
+        {Turned({150, 60}, 40, 24, 20), Color::white(), pattern},
+        {Box(120, 95, 50, 20), Color(1, 1, 0), nullptr},
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Shape>&)> change;
+        FrameDamage::Box changed;  // where the shapes changed, old and new bounds; empty: nothing
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](auto&) {}, {}},
+        {"moved", [](auto& s) { s[1].corners = Box(14, 12, 40, 30); }, {10, 10, 54, 42}},
+        {"hidden", [](auto& s) { s.erase(s.begin() + 4); }, {120, 95, 170, 115}},
+        {"shown",
+         [](auto& s) {
+             s.push_back({Box(80, 70, 20, 10), Color(0, 1, 0), nullptr});
+         },
+         {80, 70, 100, 80}},
+        {"recoloured", [](auto& s) { s[2].color = Color(0, 1, 1, 0.5f); }, {30, 20, 70, 50}},
+        // The two overlapping squares swap places in the drawing order.
+        {"reordered", [](auto& s) { std::swap(s[1], s[2]); }, {10, 10, 70, 50}},
+        {"new_texture", [](auto& s) { s[3].texture = Pattern(); }, {128, 42, 172, 78}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Shape> after = before;
+        c.change(after);
+        auto draw = [](Renderer& r, const std::vector<Shape>& shapes) {
+            r.BeginFrame(200, 120, Color::black());
+            for (const Shape& s : shapes) {
+                Renderer::Quad q;
+                q.corners = s.corners;
+                q.color = s.color;
+                q.texture = s.texture;
+                r.DrawQuad(q);
+            }
+            r.Finish();
+        };
+        SoftwareRenderer retained{{200, 120}};
+        retained.SetRetained(true);
+        draw(retained, before);
+        ASSERT_EQ(retained.damage(), (std::vector<FrameDamage::Box>{{0, 0, 200, 120}})) << "the first frame";
+        retained.EndFrame();
+        draw(retained, after);
+        SoftwareRenderer whole{{200, 120}};
+        draw(whole, after);
+        EXPECT_EQ(retained.ReadPixels().pixels, whole.ReadPixels().pixels);
+        if (c.changed.empty()) {
+            EXPECT_TRUE(retained.damage().empty());
+            continue;
+        }
+        ASSERT_FALSE(retained.damage().empty());
+        for (const FrameDamage::Box& b : retained.damage()) {
+            // A pixel of slack either way, for the fill's rounding.
+            EXPECT_GE(b.x0, c.changed.x0 - 2);
+            EXPECT_GE(b.y0, c.changed.y0 - 2);
+            EXPECT_LE(b.x1, c.changed.x1 + 2);
+            EXPECT_LE(b.y1, c.changed.y1 + 2);
+        }
+        retained.EndFrame();
+    }
 }
 
 }  // namespace
