@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (only their own sources) and runs each for a while.
-#   fuzz/run.sh BUILD_DIR SECONDS [CORPUS_ROOT]
-# A short run is part of ./test; a long one is this with more seconds (see README).
+#   fuzz/run.sh [--built] BUILD_DIR SECONDS [CORPUS_ROOT]
+# --built runs the targets the game's build made in BUILD_DIR (the short run of ./test); without it
+# they are built here first (a long run, see README).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
+built=0
+if [[ "${1:-}" == "--built" ]]; then
+  built=1
+  shift
+fi
 build=${1:?build folder}
 seconds=${2:?seconds per target}
 corpora=${3:-$build/corpus}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "${FUZZ_JOBS:-2}"
+if [[ $built == 0 ]]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j "${FUZZ_JOBS:-2}"
+fi
 
 status=0
 targets=(fuzz_json_collections fuzz_gateway fuzz_http_envelope fuzz_sync_answer fuzz_localized_array)

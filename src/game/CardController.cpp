@@ -219,7 +219,7 @@ tessel::Routine CardController::DropCard(CellController& target) {
 }
 
 tessel::Routine CardController::DropCardBack() {
-    // 1.
+    // 1. Back in hand for the rules at once, while it still flies.
     status = Status::onHands;
     // 2. The flight back to where it was picked up.
     co_await Fly(oldPosition, 1.0f, oldAngle);

@@ -222,7 +222,7 @@ void GameManager::InitGameCards() {
     }
     TableTrace::Order(order);
 
-    // 3. to 5.
+    // 3. to 5. The first deal, its fees, and the match number its rounds are logged under.
     ShuffleAndDrawCards();
     StartCoroutine(SendMoneyToBank());
     gameID = ReadInt("current_game_id", gameID);

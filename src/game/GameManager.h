@@ -31,9 +31,6 @@ class KeyboardNavigator;
 // that they outlive a window that asks for them.
 class GameManager : public VareBehavior {
 public:
-    static constexpr int32_t kFee = 50;
-    static constexpr int32_t kPenalty = 10;
-
     // The board and the deck.
     std::vector<tessel::Ref<CellController>> cellControllers;  // collected when created
     std::vector<tessel::Ref<CardController>> cardControllers;  // the table order, fixed for the scene

@@ -64,7 +64,7 @@ tessel::Routine GameManager::UpdatePlayerBalanceAnimation(int32_t value, int32_t
         playerBalances[seat]->text = BalanceText(playerBanks[seat]);
     }
     ColourBalance(i);
-    // 2.
+    // 2. The bank follows a frame later.
     co_await tessel::NextFrame{};
     // 3. A payout leaves the bank at once.
     if (value >= 0) {
@@ -84,7 +84,7 @@ tessel::Routine GameManager::UpdatePlayerBalanceAnimation(int32_t value, int32_t
         made.transform().SetLocalScale(tessel::Vector3::one());
         coin = made;
     }
-    // 5.
+    // 5. The coin flies from the balance to the bank.
     const float flight = TableTime(kCoinFlight);
     float timer = 0.0f;
     while (timer <= flight) {
@@ -113,20 +113,20 @@ void GameManager::UpdatePlayerBalancePublic(int32_t value, int32_t i) {
 }
 
 tessel::Routine GameManager::SendMoneyToBank() {
-    // 1.
+    // 1. A short pause after the deal.
     co_await tessel::WaitForSeconds{TableTime(0.1f)};
     // 2. Every seat pays its fee; their coins fly together.
     for (int32_t i = 0; i < totalPlayersInGame; ++i) {
-        UpdatePlayerBalance(-kFee, i);
+        UpdatePlayerBalance(-TableModel::kFee, i);
     }
-    // 3.
+    // 3. The coins land.
     co_await tessel::WaitForSeconds{TableTime(0.5f)};
-    // 4.
+    // 4. The holder of the first card starts.
     CheckForFirstTurnPlayer();
 }
 
 tessel::Routine GameManager::SendMoneyFromBank(int32_t seat) {
-    // 1.
+    // 1. A short pause after the window closes.
     co_await tessel::WaitForSeconds{TableTime(0.1f)};
     // 2. The winner takes the bank.
     UpdatePlayerBalance(bank, seat - 1);
@@ -161,9 +161,9 @@ tessel::Routine GameManager::InitVarsBetweenRounds() {
             cell->isOccupied = false;
         }
     }
-    // 2.
+    // 2. The table stays empty a moment.
     co_await tessel::WaitForSeconds{TableTime(0.8f)};
-    // 3.
+    // 3. The next round: deal, then the fees.
     ShuffleAndDrawCards();
     StartCoroutine(SendMoneyToBank());
 }
@@ -193,7 +193,7 @@ void GameManager::CheckForEndGame() {
             NotSaved(isFinalRound ? "The match" : "The round", error);
         }
     };
-    // 2.
+    // 2. The round's row of the log, with the records check.
     save([&] { LogRoundResults(isFinalRound); });
     // 3. A match saved for the first time resumes from the balances it started with, not from the
     // cleared ones of the match before (a last round clears the saved match below, in the same unit).
@@ -254,7 +254,7 @@ void GameManager::CheckForEndGame() {
         TableServices::RecordMatchResult(playerBanks[0], rounds, duration, playerGameDatas.front().id + 1);
         metrics->SetVariable("current_game_id", currentGame + 1);
     });
-    // 10.
+    // 10. The game-over window shows the ranking.
     if (PopupGUI* windows = Windows(&PopupGUI::gameOverWindow, "game-over")) {
         windows->ShowGameOverPopup();
     }
@@ -268,7 +268,7 @@ void GameManager::CheckForEndGame() {
             store->Commit();
         }
     });
-    // 12.
+    // 12. The line the autoplay and the tests wait for.
     tessel::Debug::Log("GAME ENDED");
 }
 

@@ -69,7 +69,7 @@ tessel::Routine GameManager::NextPlayerTurnIE() {
     // 1. The next seat.
     isHandingOverTurn = true;
     SetNextPlayer();
-    // 2.
+    // 2. The pause before the seat acts.
     co_await tessel::WaitForSeconds{TableTime(kTurnDelay)};
     // 3. A seat that can lay plays: a bot at once, the human by hand.
     if (DoesPlayerHaveTurns()) {
@@ -86,7 +86,7 @@ tessel::Routine GameManager::NextPlayerTurnIE() {
     const int32_t seat = whatPlayerIsMakingTurn;
     const auto i = static_cast<std::size_t>(seat - 1);
     passLog.Record(Model(), seat);
-    UpdatePlayerBalance(-kPenalty, seat - 1);
+    UpdatePlayerBalance(-TableModel::kPenalty, seat - 1);
     TableTrace::Pass(roundNumber, seat, playerBanks[i]);
     co_await tessel::WaitForSeconds{TableTime(kTurnDelay)};
     NextPlayerTurn();

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int32_t kPenalty = 10;
 constexpr int kMostOthers = 3;
 constexpr std::size_t kTypes = std::size_t{1} << kMostOthers;
 
@@ -146,9 +145,9 @@ int32_t HardBot::Rollout(TableModel table, int32_t seat, std::size_t card) {
             }
         } else {
             ++passesInRow;
-            bank += kPenalty;
+            bank += TableModel::kPenalty;
             if (active == seat) {
-                paid += kPenalty;
+                paid += TableModel::kPenalty;
             }
         }
         active = table.NextSeat(active);

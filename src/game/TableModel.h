@@ -20,6 +20,8 @@ public:
     static constexpr int32_t kCentreValue = 4;  // the "9" in the middle of each row
     static constexpr int32_t kFirstSuit = 1;
     static constexpr int32_t kFirstValue = 4;
+    static constexpr int32_t kFee = 50;      // each seat pays it into the bank at every deal
+    static constexpr int32_t kPenalty = 10;  // a seat without a legal card pays it and passes
 
     // A uniformly random integer in [minInclusive, maxExclusive), like the engine's generator.
     using RandomRange = std::function<int(int minInclusive, int maxExclusive)>;

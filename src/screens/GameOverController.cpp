@@ -66,18 +66,18 @@ void GameOverController::InitWindow() {
     }
     const auto& ranking = gameManager->playerGameDatas;
     const PlayerGameData& first = ranking.front();
-    // 1.
+    // 1. Applause when the human wins the match.
     if (first.id == 0) {
         WindowServices::PlaySound("aplo");
     }
-    // 2. and 3.
+    // 2. and 3. The winner and the winner's balance.
     if (title) {
         title->text = WindowServices::Text("winner", "Winner") + " - " + first.name + "!";
     }
     if (grandWinnerPrize) {
         grandWinnerPrize->text = std::to_string(first.balance);
     }
-    // 4.
+    // 4. The second and third places.
     if (ranking.size() > 1) {
         ShowRank(ranking[1], player1Name.get(), player1Prize.get());
     }
@@ -87,7 +87,7 @@ void GameOverController::InitWindow() {
     if (reason) {
         reason->text = ReasonText(gameManager->belowZero);
     }
-    // 5.
+    // 5. The fourth place only in a match of four.
     if (ranking.size() != 4) {
         if (player3Block) {
             player3Block->SetActive(false);

@@ -31,10 +31,10 @@ DataManager* Metrics() {
 }  // namespace
 
 void MainMenuController::Start() {
-    // 1.
+    // 1. The seat and strength switches show the stored choices.
     setSwitchState(false);
     setLevelState(false);
-    // 2.
+    // 2. The logo in the game's language, or its text when the picture is missing.
     const bool russian = G::O && G::O->L10n && G::O->L10n->lang() == tessel::SystemLanguage::Russian;
     const auto logo = tessel::Resources::Load<tessel::Sprite>(russian ? "UI/LogoRu" : "UI/LogoEn");
     if (logoImage) {
@@ -47,11 +47,11 @@ void MainMenuController::Start() {
             logoText->text = logoTextEn;
         }
     }
-    // 3.
+    // 3. The interstitial a finished match has earned.
     if (TakeMenuInterstitial()) {
         WindowServices::ShowInterstitial();
     }
-    // 4.
+    // 4. The records check, once the menu has settled.
     Invoke("TestDelay", 0.5f, [this] { TestDelay(); });
 }
 

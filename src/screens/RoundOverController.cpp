@@ -32,7 +32,7 @@ void RoundOverController::InitWindow() {
     if (title) {
         title->text = name + " " + WindowServices::Text("broke_the_bank", "takes the bank!");
     }
-    // 3.
+    // 3. Applause when the human takes the bank.
     if (table.whatPlayerIsMakingTurn == 1) {
         WindowServices::PlaySound("aplo");
     }
@@ -44,7 +44,7 @@ void RoundOverController::OnContinue() {
         return;
     }
     continued_ = true;
-    // 1. and 2.
+    // 1. and 2. The round is counted; every third one shows an interstitial.
     WindowServices::Write("rounds_played", WindowServices::ReadInt("rounds_played") + 1);
     const int32_t rounds = WindowServices::ReadInt("rounds_played");
     if (rounds % 3 == 0) {
@@ -54,6 +54,6 @@ void RoundOverController::OnContinue() {
     if (gameManager) {
         gameManager->StartCoroutine(gameManager->SendMoneyFromBank(gameManager->whatPlayerIsMakingTurn));
     }
-    // 4.
+    // 4. The window hides.
     Hide();
 }
