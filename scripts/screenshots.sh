@@ -135,6 +135,11 @@ run() {
   wait_for '(( $(count "Loading completed") >= 1 ))' 90 || fail "the menu did not load"
   sleep 2
   shot 02-menu
+  key Escape  # asks to quit; its Cancel has the focus, and Escape presses it
+  sleep 1.2
+  shot 02-menu-quit-confirmation
+  key Escape
+  sleep 1.2
 
   # The menu's controls in reading order: Play, the players and bots switches, Settings, Rules,
   # Statistics, Profile. A window closed with Escape gives the focus back to its opener.

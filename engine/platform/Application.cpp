@@ -351,4 +351,8 @@ bool Application::quitRequested() {
     return quitFlag;
 }
 
+void Application::CancelQuit() {
+    quitFlag = false;
+}
+
 }  // namespace tessel

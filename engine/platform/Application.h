@@ -102,6 +102,8 @@ public:
     // Asks the frame loop to end after the current frame.
     static void Quit();
     static bool quitRequested();
+    // Takes back a quit asked for that the frame loop has not acted on yet.
+    static void CancelQuit();
 };
 
 }  // namespace tessel

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -141,6 +142,22 @@ tessel::Prefab MakeExitConfirmationWindow() {
                                                          window, &PopupController::Hide)}) {
                     b->GetComponentsInChildren<tessel::Text>().front()->fontSize = 36;
                 }
+            }};
+}
+
+tessel::Prefab MakeQuitConfirmationWindow() {
+    return {"QuitConfirmationWindow", tessel::TransformKind::Rect, [](Object& root) {
+                PopupController* window = nullptr;
+                Object& panel = WindowRoot(root, PopupAnimationType::WindowSmall, {1000, 480}, window);
+                Heading(panel, "Quit the game?", "quit_title", 160);
+                tessel::Text& text = Controls::Label(panel.transform(), "Text", "Your progress is saved.", 36,
+                                                     {880, 120}, {0, 40}, "quit_text");
+                text.color = Color::FromBytes(200, 214, 204);
+                Controls::Button(panel.transform(), "QuitGameButton", "Quit", "quit", kButton, {-220, -130},
+                                 Controls::kGold, [] { tessel::Application::Quit(); });
+                Controls::Button<PopupController>(panel.transform(), "CancelButton", "Cancel", "cancel",
+                                                  kButton, {220, -130}, Controls::kQuiet, window,
+                                                  &PopupController::Hide);
             }};
 }
 

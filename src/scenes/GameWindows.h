@@ -18,6 +18,8 @@ tessel::Prefab MakeGameOverWindow();
 // Exit confirmation: restart, leave, or cancel (which only hides the window)
 // (ExitConfirmationController).
 tessel::Prefab MakeExitConfirmationWindow();
+// Quit confirmation, for the menu: quit the game, or cancel (which only hides the window).
+tessel::Prefab MakeQuitConfirmationWindow();
 // The banner of a beaten record at the top of root, for the factory's achievement fields; draw it
 // over everything else of the scene.
 void MakeAchievementBanner(tessel::Object& root, PopupGUI& popups);

@@ -113,7 +113,7 @@ void BuildMenuScene(tessel::Scene&) {
     Controls::Button(root.transform(), "PlayButton", "Play", "play", {420, 120}, {0, 120}, Controls::kGold,
                      controller, &MainMenuController::StartGame);
 
-    // Settings, rules, statistics and profile in a row under the switches.
+    // Settings, rules, statistics, profile and quit in a row under the switches.
     struct Entry {
         const char* name;
         const char* caption;
@@ -123,10 +123,11 @@ void BuildMenuScene(tessel::Scene&) {
     const Entry entries[] = {{"SettingsButton", "Settings", "settings", &MainMenuController::OpenSettings},
                              {"RulesButton", "Rules", "rules", &MainMenuController::OpenRules},
                              {"StatsButton", "Statistics", "statistics", &MainMenuController::OpenStats},
-                             {"ProfileButton", "Profile", "profile", &MainMenuController::OpenProfile}};
-    for (int i = 0; i < 4; ++i) {
+                             {"ProfileButton", "Profile", "profile", &MainMenuController::OpenProfile},
+                             {"QuitButton", "Quit", "quit", &MainMenuController::Quit}};
+    for (int i = 0; i < 5; ++i) {
         Controls::Button(root.transform(), entries[i].name, entries[i].caption, entries[i].key, {340, 96},
-                         {-555.0f + 370.0f * static_cast<float>(i), -300}, Controls::kQuiet, controller,
+                         {-712.0f + 356.0f * static_cast<float>(i), -300}, Controls::kQuiet, controller,
                          entries[i].action);
     }
 
@@ -193,5 +194,6 @@ void BuildMenuScene(tessel::Scene&) {
     popups.settingsWindow = MakeSettingsWindow();
     popups.statsWindow = MakeStatsWindow();
     popups.rulesWindow = MakeRulesWindow();
+    popups.quitConfirmationWindow = MakeQuitConfirmationWindow();
     MakeAchievementBanner(root, popups);
 }

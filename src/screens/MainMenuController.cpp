@@ -6,6 +6,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -20,6 +22,7 @@
 #include "profile/StatsWindow.h"
 #include "screens/SettingsWindow.h"
 #include "screens/WindowServices.h"
+#include "ui/KeyboardNavigator.h"
 #include "ui/PopupGUI.h"
 
 namespace {
@@ -186,4 +189,20 @@ void MainMenuController::OpenRules() {
 
 void MainMenuController::OpenStats() {
     OpenWindow([](PopupGUI& popups) -> PopupController& { return popups.ShowStatsPopup(); });
+}
+
+void MainMenuController::Quit() {
+    tessel::Application::Quit();
+}
+
+void MainMenuController::AskToQuit() {
+    OpenWindow([](PopupGUI& popups) -> PopupController& { return popups.ShowQuitConfirmationPopup(); });
+}
+
+void MainMenuController::Update() {
+    // A window in front, or an advert, takes its own Escape later in the frame.
+    if (tessel::Input::GetKeyDown(tessel::KeyCode::Escape) && !KeyboardNavigator::Covered() && TakesInput()) {
+        tessel::Input::TakeKeyDown(tessel::KeyCode::Escape);
+        AskToQuit();
+    }
 }

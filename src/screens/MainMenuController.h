@@ -54,6 +54,12 @@ public:
     void OpenStats();
     // The profile control: opens "Profile" through the scene loader.
     void OpenProfile();
+    // The quit control: ends the game as closing its window does.
+    void Quit();
+    // Escape on the menu: opens the quit confirmation.
+    void AskToQuit();
+    // Escape, when nothing covers the menu, asks to quit.
+    void Update() override;
 
     // Whether an interstitial is due at the menu (a finished match, or a flagged interruption at a
     // count of interrupted matches above 0 that divides by 3); when so, clears both flags.

@@ -47,6 +47,10 @@ StatsWindow& PopupGUI::ShowStatsPopup() {
     return Open<StatsWindow>(statsWindow);
 }
 
+PopupController& PopupGUI::ShowQuitConfirmationPopup() {
+    return Open<PopupController>(quitConfirmationWindow);
+}
+
 void PopupGUI::ShowAchievment(const std::string& text, std::int32_t score) {
     if (!achievmentText || !achievmentScore || !achievmentBlock) {
         return;  // a scene without the banner

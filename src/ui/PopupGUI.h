@@ -24,6 +24,7 @@ public:
     tessel::Prefab gameOverWindow;
     tessel::Prefab exitConfirmationWindow;
     tessel::Prefab statsWindow;
+    tessel::Prefab quitConfirmationWindow;
     tessel::Ref<tessel::Animator> achievmentBlock;
     tessel::Ref<tessel::Text> achievmentText;
     tessel::Ref<tessel::Text> achievmentScore;
@@ -37,6 +38,7 @@ public:
     PopupController& ShowGameOverPopup();
     PopupController& ShowExitConfirmationPopup();
     StatsWindow& ShowStatsPopup();
+    PopupController& ShowQuitConfirmationPopup();
     // Fills the banner's labels and plays its "AchievementAni" state; nothing without a banner. While
     // an open window's "Panel" lies under the banner, the banner waits until no such window is left.
     void ShowAchievment(const std::string& text, std::int32_t score);

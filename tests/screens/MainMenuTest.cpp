@@ -10,6 +10,7 @@
 #include "engine/ads/FakeAdsSdk.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerScript.h"
@@ -305,6 +306,45 @@ TEST_F(MainMenuTest, AWindowTakesNoPressWhileItComesInAndNoneWhileItGoes) {
         stats->Hide();
         RunSeconds(0.1);
     }
+}
+
+TEST_F(MainMenuTest, EscapeOnTheMenuAsksToQuitAndTheQuitControlsEndTheGame) {
+    StartToMenu();
+    auto open = [] { return KeyboardNavigator::OpenWindow(); };
+    auto escape = [this] {
+        tessel::Input::InjectKeyDown(tessel::KeyCode::Escape);
+        RunSeconds(0.5);
+    };
+    escape();
+    ASSERT_NE(open(), nullptr) << "Escape on the menu asked nothing";
+    EXPECT_EQ(open()->gameObject().name, "QuitConfirmationWindow");
+    EXPECT_FALSE(tessel::Application::quitRequested());
+    escape();  // the window's own Escape: Cancel
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_FALSE(tessel::Application::quitRequested()) << "cancelled";
+
+    // Escape while another window is in front closes that one, and asks nothing.
+    TapOn("RulesButton");
+    RunSeconds(0.8);
+    ASSERT_NE(open(), nullptr);
+    escape();
+    EXPECT_EQ(open(), nullptr);
+    RunSeconds(1.0);
+
+    escape();
+    ASSERT_NE(open(), nullptr);
+    TapOn("QuitGameButton");
+    RunSeconds(0.3);
+    EXPECT_TRUE(tessel::Application::quitRequested());
+    tessel::Application::CancelQuit();
+}
+
+TEST_F(MainMenuTest, TheMenusQuitControlEndsTheGame) {
+    StartToMenu();
+    TapOn("QuitButton");
+    RunSeconds(0.3);
+    EXPECT_TRUE(tessel::Application::quitRequested());
+    tessel::Application::CancelQuit();
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(SdlEventPumpEventsTest, TheWheelAndTheTouchpadScrollByWhatTheyGiveAndCtrl
     Key(SDLK_q, KMOD_LCTRL);
     pump->Pump();
     EXPECT_TRUE(Application::quitRequested());
-    Application::ResetToDefaults();
+    Application::CancelQuit();
 }
 
 // Holding Enter, Space or Escape must not lay or close again and again.
