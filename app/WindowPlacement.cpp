@@ -1,5 +1,7 @@
 #include "app/WindowPlacement.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 
 namespace cardrow {
@@ -30,6 +32,7 @@ WindowPlacement WindowPlacement::Read(const tessel::SettingsFile& file) {
     const nlohmann::json height = window.value("height", nlohmann::json());
     if (UsableSide(width) && UsableSide(height)) {
         placement.size = {width.get<int>(), height.get<int>()};
+        placement.sizeRemembered = true;
     } else if (!width.is_null() || !height.is_null()) {
         tessel::Debug::LogWarning("Settings file " + file.path() + ": the window's size is not " +
                                   std::to_string(kSmallest) + " to " + std::to_string(kLargest) +
@@ -40,6 +43,14 @@ WindowPlacement WindowPlacement::Read(const tessel::SettingsFile& file) {
         placement.fullscreen = fullscreen->get<bool>();
     }
     return placement;
+}
+
+FrameSize WindowPlacement::FirstSize(std::optional<FrameSize> display) {
+    if (!display || display->width <= 0 || display->height <= 0) {
+        return kDefaultSize;
+    }
+    const auto twoThirds = [](int side) { return std::min(side, std::max(kSmallest, side * 2 / 3)); };
+    return {twoThirds(display->width), twoThirds(display->height)};
 }
 
 bool WindowPlacement::Write(const tessel::SettingsFile& file) const {

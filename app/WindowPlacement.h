@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "app/CommandLine.h"
 #include "engine/platform/SettingsFile.h"
 
@@ -13,6 +15,11 @@ struct WindowPlacement {
 
     FrameSize size = kDefaultSize;
     bool fullscreen = false;
+    bool sizeRemembered = false;  // the size came from the file
+
+    // The size of a first window on a display of that size: about two thirds of it each way, so
+    // that it is neither a postage stamp on a large screen nor over the edges of a small one.
+    static FrameSize FirstSize(std::optional<FrameSize> display);
 
     // The remembered placement; defaults for what is missing or unusable (a warning for the latter).
     static WindowPlacement Read(const tessel::SettingsFile& file);

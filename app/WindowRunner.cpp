@@ -50,6 +50,12 @@ WindowRunner::WindowRunner(WindowPlacement placement, bool remember, Presentatio
     if (placement.fullscreen && !window_.SetFullscreen(true)) {
         Debug::LogWarning("The window could not fill the screen; it stays a window");
     }
+    std::string error;
+    if (auto icon = TextureFile::Load(Application::dataPath() + "/Icon/cardrow-256.png", &error)) {
+        window_.SetIcon(*icon);
+    } else {
+        Debug::LogWarning("The window has no icon: " + error);
+    }
 }
 
 std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine, std::string& error) {
@@ -63,6 +69,12 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine,
     std::unique_ptr<WindowRunner> runner;
     try {
         WindowPlacement placement = WindowPlacement::Read(SettingsFile::InDataFolder());
+        if (!placement.sizeRemembered) {
+            const auto display = SdlRenderer::DisplayUsableSize();
+            placement.size = WindowPlacement::FirstSize(
+                display ? std::optional<FrameSize>(FrameSize{display->width, display->height})
+                        : std::nullopt);
+        }
         if (commandLine.size) {
             placement.size = *commandLine.size;
             placement.fullscreen = false;

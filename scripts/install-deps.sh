@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libpq-dev libssl-dev postgresql
   libsdl2-dev libx11-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool dpkg-dev file
+  xvfb xdotool x11-utils dpkg-dev file
   clang libclang-rt-14-dev
 )
 

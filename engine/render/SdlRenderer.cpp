@@ -374,6 +374,39 @@ void SdlRenderer::SetWindowSize(Size size) {
     SDL_SetWindowSize(window_, std::max(size.width, 1), std::max(size.height, 1));
 }
 
+void SdlRenderer::SetIcon(const Texture2D& picture) {
+    const std::vector<uint8_t>& pixels = picture.Pixels();
+    if (picture.width <= 0 || picture.height <= 0 ||
+        pixels.size() < static_cast<std::size_t>(picture.width) * picture.height * 4) {
+        return;
+    }
+    // SDL copies the pixels into the window's property; the surface only lends them.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), picture.width, picture.height,
+                                           32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        Debug::LogWarning(std::string("The window's icon could not be set: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+std::optional<Renderer::Size> SdlRenderer::DisplayUsableSize() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return std::nullopt;
+    }
+    std::optional<Size> size;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 || SDL_GetDisplayBounds(0, &bounds) == 0) {
+        if (bounds.w > 0 && bounds.h > 0) {
+            size = Size{bounds.w, bounds.h};
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return size;
+}
+
 bool SdlRenderer::SetVSync(int count) {
     if (software_) {
         return false;  // a surface is shown at once

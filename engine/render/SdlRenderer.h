@@ -53,6 +53,11 @@ public:
     bool isFullscreen() const;
     // Sizes the window (out of full screen), in window units.
     void SetWindowSize(Size size);
+    // Gives the window the picture (RGBA) as its icon, for the window manager and the task bar.
+    void SetIcon(const Texture2D& picture);
+    // The part of the first display that windows may take (without the desktop's panels), in window
+    // units; empty when there is no display to ask.
+    static std::optional<Size> DisplayUsableSize();
 
     // Waits for count display refreshes a frame (0: does not wait); false when the driver refuses.
     bool SetVSync(int count);

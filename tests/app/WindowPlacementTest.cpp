@@ -34,6 +34,7 @@ TEST_P(WindowPlacementReadTest, ReadsWhatIsUsableAndDefaultsTheRest) {
     EXPECT_EQ(placement.size.width, c.size.width);
     EXPECT_EQ(placement.size.height, c.size.height);
     EXPECT_EQ(placement.fullscreen, c.fullscreen);
+    EXPECT_EQ(placement.sizeRemembered, std::string(c.name) == "remembered");
 }
 
 constexpr FrameSize kDefault = WindowPlacement::kDefaultSize;
@@ -72,6 +73,25 @@ TEST(WindowPlacementTest, AWrittenPlacementReadsBackBesideTheOtherSettings) {
     EXPECT_EQ(read.size.height, 1100);
     EXPECT_TRUE(read.fullscreen);
     EXPECT_EQ(file.Get("backend"), "http://h/");
+}
+
+// A first window (no size in the file) takes about two thirds of the display each way, within the
+// smallest side and the display itself.
+TEST(WindowPlacementFirstSizeTest, TwoThirdsOfTheDisplay) {
+    const struct {
+        std::optional<FrameSize> display;
+        FrameSize expected;
+    } cases[] = {{FrameSize{3840, 2160}, {2560, 1440}},
+                 {FrameSize{1920, 1080}, {1280, 720}},
+                 {FrameSize{1366, 768}, {910, 512}},
+                 {FrameSize{400, 300}, {320, 300}},
+                 {std::nullopt, WindowPlacement::kDefaultSize},
+                 {FrameSize{0, 0}, WindowPlacement::kDefaultSize}};
+    for (const auto& c : cases) {
+        const FrameSize size = WindowPlacement::FirstSize(c.display);
+        EXPECT_EQ(size.width, c.expected.width) << c.expected.width;
+        EXPECT_EQ(size.height, c.expected.height) << c.expected.height;
+    }
 }
 
 }  // namespace

@@ -202,10 +202,14 @@ protected:
 
     // Runs xdotool on the display; its standard output, or empty when it failed.
     std::optional<std::string> Xdotool(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{"xdotool"};
+        return OnDisplay("xdotool", args);
+    }
+    // Runs an X tool on the display; its standard output, or empty when it failed.
+    std::optional<std::string> OnDisplay(const std::string& tool_, const std::vector<std::string>& args) {
+        std::vector<std::string> argv{tool_};
         argv.insert(argv.end(), args.begin(), args.end());
-        const std::string out = work / "xdotool.out";
-        Child tool(argv, {"DISPLAY=" + display}, out, work / "xdotool.err");
+        const std::string out = work / (tool_ + ".out");
+        Child tool(argv, {"DISPLAY=" + display}, out, work / (tool_ + ".err"));
         const std::optional<int> code = tool.Wait(30);
         if (code != 0) {
             return std::nullopt;
@@ -236,11 +240,14 @@ protected:
         return condition();
     }
     // Starts the game on the display with a data folder whose settings file keeps the window at the
-    // size, and waits for its window; empty (the test failed) when no window comes.
+    // size (none with a width of 0), and waits for its window; empty (the test failed) when no window
+    // comes.
     std::unique_ptr<Child> Launch(const std::string& data, int width, int height) {
         std::filesystem::create_directories(data);
-        std::ofstream(data + "/settings.json") << R"({"window": {"width": )" << width << R"(, "height": )"
-                                               << height << R"(, "fullscreen": false}})";
+        if (width > 0) {
+            std::ofstream(data + "/settings.json") << R"({"window": {"width": )" << width << R"(, "height": )"
+                                                   << height << R"(, "fullscreen": false}})";
+        }
         auto game = std::make_unique<Child>(
             std::vector<std::string>{CARDROW_BINARY_DIR "/cardrow", "--data-dir", data, "--seed", "5",
                                      "--trace"},
@@ -432,6 +439,35 @@ TEST_P(WindowSmokeTest, F11FillsTheDisplayAndGivesTheWindowItsSizeBack) {
     }
     game->Signal(SIGTERM);
     EXPECT_EQ(game->Wait(60), std::optional<int>(0)) << ReadFile(work / "game.err");
+}
+
+// A first start (no size saved) opens the window on about two thirds of the display, centred, with
+// the game's icon for the window manager.
+TEST_P(WindowSmokeTest, AFirstWindowTakesTwoThirdsOfTheDisplayAndShowsTheGamesIcon) {
+    const ScreenCase& screen = GetParam();
+    VirtualDisplay x(work.path(), screen.width, screen.height);
+    if (x.display().empty()) {
+        GTEST_SKIP() << "Xvfb could not start (scripts/install-deps.sh installs it): " << x.failure();
+    }
+    display = x.display();
+    const std::string data = work / "data";
+    std::unique_ptr<Child> game = Launch(data, 0, 0);
+    ASSERT_TRUE(game);
+    const int width = screen.width * 2 / 3;
+    const int height = screen.height * 2 / 3;
+    EXPECT_TRUE(WaitFor([&] { return Geometry().size() == 4 && Geometry()[2] == width; }, 30))
+        << testing::PrintToString(Geometry());
+    EXPECT_EQ(Geometry(),
+              (std::vector<int>{(screen.width - width) / 2, (screen.height - height) / 2, width, height}));
+    const std::optional<std::string> icon =
+        OnDisplay("xprop", {"-id", window, "-notype", "32c", "_NET_WM_ICON"});
+    ASSERT_TRUE(icon) << "xprop (x11-utils) could not read the window";
+    EXPECT_EQ(icon->rfind("_NET_WM_ICON = 256, 256, ", 0), 0u) << icon->substr(0, 80);
+    game->Signal(SIGTERM);
+    EXPECT_EQ(game->Wait(60), std::optional<int>(0)) << ReadFile(work / "game.err");
+    EXPECT_NE(ReadFile(data + "/settings.json").find("\"width\": " + std::to_string(width)),
+              std::string::npos)
+        << "the size is kept for the next start";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowSmokeTest,
