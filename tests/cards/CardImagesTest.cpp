@@ -89,6 +89,48 @@ TEST_F(CardImagesTest, FacesDifferFromEachOther) {
     EXPECT_EQ(pictures.size(), sheet->sprites.size());
 }
 
+// Turned round, a 6 would read as a 9 and a 9 as a 6: as on printed decks, both are underlined at
+// either corner, and no other index is. Counted down the top-left index column (and up the
+// bottom-right one) as separate bands of ink: the digits, the underline, the pip.
+TEST_F(CardImagesTest, TheSixAndTheNineAreUnderlinedAtBothCorners) {
+    auto sheet = Resources::Load<SpriteSheet>("Cards/1");
+    ASSERT_NE(sheet, nullptr);
+    const auto inked = [](const Sprite& sprite, int x, int y) {
+        const Texture2D& t = *sprite.texture;
+        const std::size_t at = ((static_cast<std::size_t>(sprite.rect.y) + y) * t.width +
+                                static_cast<std::size_t>(sprite.rect.x) + x) *
+                               4;
+        const uint8_t* p = &t.Pixels()[at];
+        return p[3] > 128 && (p[0] < 150 || p[1] < 150);  // the suit's red or black, not the paper
+    };
+    const auto bands = [&](const Sprite& sprite, bool halfTurn) {
+        int count = 0;
+        bool inBand = false;
+        for (int row = 8; row < 130; ++row) {
+            bool ink = false;
+            for (int column = 6; column < 62 && !ink; ++column) {
+                ink = halfTurn ? inked(sprite, static_cast<int>(kCardWidth) - 1 - column,
+                                       static_cast<int>(kCardHeight) - 1 - row)
+                               : inked(sprite, column, row);
+            }
+            count += ink && !inBand ? 1 : 0;
+            inBand = ink;
+        }
+        return count;
+    };
+    for (const char* card : {"6", "7", "8", "9", "10", "j", "a"}) {
+        for (int suit : {1, 2}) {
+            const auto sprite = sheet->Get(std::to_string(suit) + "-" + card);
+            ASSERT_NE(sprite, nullptr) << card;
+            const bool underlined = std::string(card) == "6" || std::string(card) == "9";
+            for (bool halfTurn : {false, true}) {
+                EXPECT_EQ(bands(*sprite, halfTurn), underlined ? 3 : 2)
+                    << suit << "-" << card << (halfTurn ? " turned corner" : " top corner");
+            }
+        }
+    }
+}
+
 TEST_F(CardImagesTest, CoverIsOneCardSizedSprite) {
     auto cover = Resources::Load<Sprite>("Cards/Cover");
     ASSERT_NE(cover, nullptr);

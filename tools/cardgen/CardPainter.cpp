@@ -36,6 +36,10 @@ constexpr int kIndexTop = 18;
 constexpr int kIndexSize = 60;
 constexpr float kIndexPipWidth = 32.0f;
 constexpr int kIndexGap = 8;
+// The bar under a 6 and a 9, which turned round would read as each other: its gap under the digit and
+// its thickness.
+constexpr int kUnderlineGap = 4;
+constexpr int kUnderlineThickness = 5;
 
 Color WithAlpha(Color c, float a) {
     c.a = a;
@@ -84,7 +88,10 @@ void CardPainter::PaintIndex(Canvas& canvas, int suit, int value, bool halfTurn)
     // The two digits of the ten stand narrower, as on printed cards.
     const auto ink = Ink(text, kIndexSize, text.size() > 1 ? 0.66f : 1.0f);
     const Color colour = SuitColour(suit);
-    const float pipTop = static_cast<float>(kIndexTop + ink->height + kIndexGap);
+    const bool underlined = text == "6" || text == "9";
+    const int underlineTop = kIndexTop + ink->height + kUnderlineGap;
+    const int underlineRoom = underlined ? kUnderlineGap + kUnderlineThickness : 0;
+    const float pipTop = static_cast<float>(kIndexTop + ink->height + underlineRoom + kIndexGap);
     float pl = 0;
     float pt = 0;
     float pr = 0;
@@ -92,14 +99,27 @@ void CardPainter::PaintIndex(Canvas& canvas, int suit, int value, bool halfTurn)
     Pip(suit, kIndexPipWidth, 0, 0).Bounds(pl, pt, pr, pb);
     const float pipMiddleY = pipTop + (pb - pt) / 2;
     const int inkLeft = static_cast<int>(std::lround(kIndexCentreX - static_cast<float>(ink->width) / 2));
+    const float barLeft = static_cast<float>(inkLeft);
+    const float barRight = static_cast<float>(inkLeft + ink->width);
+    const float barTop = static_cast<float>(underlineTop);
+    const float barBottom = static_cast<float>(underlineTop + kUnderlineThickness);
+    const float barRadius = kUnderlineThickness / 2.0f;
     if (!halfTurn) {
         canvas.DrawMask(*ink, inkLeft, kIndexTop, colour, false);
+        if (underlined) {
+            canvas.Fill(RoundedRect(barLeft, barTop, barRight, barBottom, barRadius), colour);
+        }
         canvas.Fill(Pip(suit, kIndexPipWidth, kIndexCentreX, pipMiddleY), colour);
         return;
     }
     const int w = canvas.width();
     const int h = canvas.height();
     canvas.DrawMask(*ink, w - inkLeft - ink->width, h - kIndexTop - ink->height, colour, true);
+    if (underlined) {
+        const float fw = static_cast<float>(w);
+        const float fh = static_cast<float>(h);
+        canvas.Fill(RoundedRect(fw - barRight, fh - barBottom, fw - barLeft, fh - barTop, barRadius), colour);
+    }
     canvas.Fill(Pip(suit, kIndexPipWidth, static_cast<float>(w) - kIndexCentreX,
                     static_cast<float>(h) - pipMiddleY, true),
                 colour);
