@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,10 @@ public:
     std::shared_ptr<T> Find(const std::function<bool(const T&)>& match);
     template <tessel::RowType T>
     std::vector<std::shared_ptr<T>> FindAll(const std::function<bool(const T&)>& match);
+    // Hands every row of T to visit in GetTableData's order without making a list (with a cache, the
+    // cached rows themselves), for reads over long tables. visit must not write to the store.
+    template <tessel::RowType T>
+    void ForEachRowData(const std::function<void(const T&)>& visit);
 
     // Stores the row, giving it the table's highest id + 1 when its id is 0; the cache keeps the
     // object itself. Returns the id given, or the table's highest id before the insert when the
@@ -133,6 +138,11 @@ public:
     // Every id in order, 0 included.
     template <tessel::RowType T>
     void DeleteTableData(const std::vector<int32_t>& dataIDs);
+    // Deletes in one statement every row of T that meets the condition, and takes the same rows out
+    // of the cache, the others keeping their order. The condition is SQL over T's columns written in
+    // the code (say "\"date\" < ?"); its values are bound parameters. Returns the rows deleted.
+    template <tessel::RowType T, class... Args>
+    int DeleteRowsWhere(std::string_view condition, const Args&... args);
 
 private:
     using RowTypeInfo = DataTypeRegistry::RowTypeInfo;
@@ -365,6 +375,24 @@ std::vector<std::shared_ptr<T>> DataManager::FindAll(const std::function<bool(co
 }
 
 template <tessel::RowType T>
+void DataManager::ForEachRowData(const std::function<void(const T&)>& visit) {
+    if (!ReadsFromCache(TableName<T>())) {
+        for (const T& row : Database().Query<T>(SelectAll<T>())) {
+            visit(row);
+        }
+        return;
+    }
+    for (const auto& row : *CacheOf(TableName<T>())) {
+        // A cast of the plain pointer: a shared one would count up and down for every row.
+        const T* typed = dynamic_cast<const T*>(row.get());
+        if (typed == nullptr) {
+            throw std::logic_error("the cache of table " + TableName<T>() + " holds rows of another type");
+        }
+        visit(*typed);
+    }
+}
+
+template <tessel::RowType T>
 int32_t DataManager::GetLastID() {
     const auto last = Database().QueryFirst<T>("SELECT " + KeyColumn<T>() + " FROM " +
                                                tessel::SQLiteConnection::QuoteIdentifier(TableName<T>()) +
@@ -554,6 +582,32 @@ void DataManager::DeleteTableData(const std::vector<std::shared_ptr<T>>& rows) {
         }
         DeleteStored(*row);
     }
+}
+
+template <tessel::RowType T, class... Args>
+int DataManager::DeleteRowsWhere(std::string_view condition, const Args&... args) {
+    RequireWritable();
+    NoteTableWrite(TableName<T>(), &DataManager::RereadTable<T>);
+    const std::vector<tessel::SQLiteValue> params = {tessel::ToSQLiteValue(args)...};
+    std::unordered_set<int64_t> deleted;
+    Database().ForEachRow("DELETE FROM " + tessel::SQLiteConnection::QuoteIdentifier(TableName<T>()) +
+                              " WHERE " + std::string(condition) + " RETURNING " + KeyColumn<T>(),
+                          params, [&deleted](const tessel::SQLiteRowReader& reader) {
+                              deleted.insert(reader.Integer(0));
+                              return true;
+                          });
+    RowList* rows = CacheOf(TableName<T>());
+    if (rows != nullptr && !deleted.empty()) {
+        std::erase_if(*rows, [&](const std::shared_ptr<DataType>& row) {
+            const T* typed = dynamic_cast<const T*>(row.get());
+            if (typed == nullptr || !deleted.contains(IdOf(*typed))) {
+                return false;
+            }
+            NoteDisplacedRow(TableName<T>(), row);
+            return true;
+        });
+    }
+    return static_cast<int>(deleted.size());
 }
 
 template <tessel::RowType T>

@@ -136,19 +136,25 @@ void PlayerData::CheckingForRecords() {
     int32_t matches24 = 0;
     int32_t wins24 = 0;
     int32_t bestPrize = 0;
-    for (const auto& round : metrics.GetTableData<MetricsTypes::achievements_log>()) {
-        if (round->date < limit) {
-            metrics.DeleteRowData<MetricsTypes::achievements_log>(round->id);
-            continue;
+    bool stale = false;
+    // Read in place and the old rows dropped in one statement: a long day of play leaves tens of
+    // thousands of rows, which copied and deleted one by one took seconds at the day's turn.
+    metrics.ForEachRowData<MetricsTypes::achievements_log>([&](const MetricsTypes::achievements_log& round) {
+        if (round.date < limit) {
+            stale = true;
+            return;
         }
         ++rounds24;
-        if (round->final_round == 1) {
+        if (round.final_round == 1) {
             ++matches24;
         }
-        if (round->player_id == 1) {
+        if (round.player_id == 1) {
             ++wins24;
-            bestPrize = std::max(bestPrize, round->prize);
+            bestPrize = std::max(bestPrize, round.prize);
         }
+    });
+    if (stale) {
+        metrics.DeleteRowsWhere<MetricsTypes::achievements_log>("\"date\" < ?", limit);
     }
 
     // A running minimum that starts again after a match of no duration.

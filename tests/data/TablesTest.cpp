@@ -224,6 +224,24 @@ TEST_P(TablesTest, DeleteByIdsTakesEveryIdWithoutACheck) {
     EXPECT_EQ(store.GetTableData<game_results>()[0]->id, 2);
 }
 
+TEST_P(TablesTest, DeleteRowsWhereTakesTheRowsMeetingItOutOfFileAndCache) {
+    DataManager& store = StartMetrics();
+    store.AddTableData(std::vector{Result(5), Result(-1), Result(7), Result(-3), Result(9)});
+
+    EXPECT_EQ(store.DeleteRowsWhere<game_results>("\"money\" < ?", 0), 2);
+    EXPECT_EQ(store.DeleteRowsWhere<game_results>("\"money\" < ?", 0), 0);
+
+    EXPECT_EQ(StoredIds(), (std::vector<int64_t>{1, 3, 5}));
+    std::vector<int32_t> listed;
+    for (const auto& row : store.GetTableData<game_results>()) {
+        listed.push_back(row->money);
+    }
+    std::vector<int32_t> visited;
+    store.ForEachRowData<game_results>([&](const game_results& row) { visited.push_back(row.money); });
+    EXPECT_EQ(listed, (std::vector<int32_t>{5, 7, 9}));
+    EXPECT_EQ(visited, listed);
+}
+
 TEST_P(TablesTest, ReadOnlyStoreRefusesEveryWriteBeforeWriting) {
     StartMetrics();
     StopAll();
@@ -237,6 +255,7 @@ TEST_P(TablesTest, ReadOnlyStoreRefusesEveryWriteBeforeWriting) {
         [&] { store.DeleteRowData<game_results>(1); },
         [&] { store.DeleteTableData(std::vector{Result(1)}); },
         [&] { store.DeleteTableData<game_results>(std::vector<int32_t>{1}); },
+        [&] { store.DeleteRowsWhere<game_results>("\"money\" < ?", 0); },
     };
     for (std::size_t i = 0; i < writes.size(); ++i) {
         SCOPED_TRACE(i);
@@ -355,6 +374,19 @@ TEST_F(RowCacheTest, ARolledBackTransactionTakesItsWritesOutOfTheCaches) {
     EXPECT_EQ(store.GetVariable("money").number, 10.0f);
     EXPECT_EQ(Inspect()->QueryRows("SELECT number FROM Variables WHERE name = 'money'")[0].Integer("number"),
               10);
+}
+
+TEST_F(RowCacheTest, ARolledBackDeleteWhereGivesTheCacheItsRowsBack) {
+    DataManager& store = StartMetrics();
+    store.AddTableData(std::vector{Result(1), Result(2), Result(3)});
+    const auto before = store.GetTableData<game_results>();
+    {
+        tessel::SQLiteTransaction unit(store.Database());
+        store.DeleteRowsWhere<game_results>("\"money\" >= ?", 2);
+        ASSERT_EQ(store.GetTableData<game_results>().size(), 1u);
+    }
+    EXPECT_EQ(store.GetTableData<game_results>(), before);
+    EXPECT_EQ(Inspect()->QueryRows("SELECT id FROM game_results").size(), 3u);
 }
 
 class LocalizedRowsTest : public DataFixture {};
