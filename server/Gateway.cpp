@@ -163,7 +163,7 @@ std::map<std::string, std::string> Exactly(const Gateway::Parameters& parameters
 
 }  // namespace
 
-GatewayAnswer Gateway::Handle(const Parameters& parameters) {
+GatewayAnswer Gateway::Handle(const Parameters& parameters, const std::optional<std::string>& secretHeader) {
     try {
         std::optional<std::string> action;
         for (const auto& [key, value] : parameters) {
@@ -198,15 +198,27 @@ GatewayAnswer Gateway::Handle(const Parameters& parameters) {
             const auto confirm = values.find("confirm");
             const std::vector<int64_t> confirmed =
                 confirm != values.end() ? Confirmed(confirm->second) : std::vector<int64_t>{};
-            if (const auto secret = values.find("secret"); secret != values.end()) {
-                if (secret->second.size() != kSecretLength ||
-                    secret->second.find_first_not_of("0123456789abcdef") != std::string::npos) {
+            std::optional<std::string> secret = secretHeader;
+            if (const auto given = values.find("secret"); given != values.end()) {
+                if (secret) {
+                    throw Refusal{"the secret is given twice"};
+                }
+                secret = given->second;
+            }
+            if (secret) {
+                if (secret->size() != kSecretLength ||
+                    secret->find_first_not_of("0123456789abcdef") != std::string::npos) {
                     throw Refusal{"'secret' must be " + std::to_string(kSecretLength) + " hex digits"};
                 }
-                report.secretHash = SecretHash(secret->second);
+                report.secretHash = SecretHash(*secret);
             }
-            const std::optional<Delivery> delivery = storage_.ReportUser(report, confirmed);
+            const std::string issued = NewSecret();
+            const ReportAnswer stored = storage_.ReportUser(report, confirmed, SecretHash(issued));
+            const std::optional<Delivery>& delivery = stored.delivery;
             nlohmann::json answer = {{"action", "getUserData"}, {"id", report.id}};
+            if (stored.secretIssued) {
+                answer["secret"] = issued;
+            }
             if (delivery) {
                 answer["delivery"] = {{"money", delivery->money}, {"number", delivery->number}};
             }
@@ -215,6 +227,8 @@ GatewayAnswer Gateway::Handle(const Parameters& parameters) {
         throw Refusal{action ? "unknown action" : "missing parameter 'action'"};
     } catch (const SecretMismatch&) {
         return {403, Envelope(0, {{"error", "wrong secret"}})};
+    } catch (const UnknownPlayer&) {
+        return {403, Envelope(0, {{"error", "unknown player"}})};
     } catch (const Refusal& refusal) {
         return {400, Envelope(0, {{"error", refusal.reason}})};
     } catch (const std::exception& e) {

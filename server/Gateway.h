@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +17,11 @@ struct GatewayAnswer {
 
 // The "gateway" action: validates the request's parameters and runs "registerUser" or
 // "getUserData" on the storage. A registration's answer carries a new secret that the player's
-// reports then carry as "secret"; a report without it gets 403 (players from before secrets, who
-// have none, report without). A request that is not valid in every part is answered with 400;
-// neither changes anything. A failure of the storage is answered with 500.
+// reports then carry in the header kSecretHeader (older games: as the parameter "secret"); a
+// report without it, or for an id no registration gave, gets 403. A player from before secrets
+// gets one in the answer to its first report and needs it from then on. A request that is not
+// valid in every part is answered with 400; neither changes anything. A failure of the storage is
+// answered with 500.
 class Gateway {
 public:
     using Parameters = std::vector<std::pair<std::string, std::string>>;
@@ -27,10 +30,12 @@ public:
     static constexpr std::size_t kMaxTextLength = 64;
     static constexpr std::size_t kMaxConfirmed = 100;
     static constexpr std::size_t kSecretLength = 64;
+    static constexpr const char* kSecretHeader = "X-Cardrow-Secret";
 
     explicit Gateway(Storage& storage) : storage_(storage) {}
 
-    GatewayAnswer Handle(const Parameters& parameters);
+    // secretHeader: the value of kSecretHeader; absent when the request has none.
+    GatewayAnswer Handle(const Parameters& parameters, const std::optional<std::string>& secretHeader = {});
 
 private:
     Storage& storage_;

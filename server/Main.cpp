@@ -1,7 +1,6 @@
 // cardrow-backend: serves the game's "gateway" action, or queues a delivery from the command line.
 //   cardrow-backend [--port N] [--listen ADDRESS] [--db FILE|postgresql://...] [--base PATH]
 //   cardrow-backend deliver --id N --money M [--db FILE|postgresql://...]
-#include <httplib.h>
 #include <signal.h>
 
 #include <sys/socket.h>
@@ -21,12 +20,14 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "server/Gateway.h"
+#include "server/HttpServer.h"
 #include "server/Storage.h"
 
 namespace {
 
-constexpr std::size_t kWorkers = 64;
 constexpr int kBacklog = 1024;
 
 constexpr const char* kUsage =
@@ -36,6 +37,7 @@ constexpr const char* kUsage =
     "  --listen ADDR   address to listen on (default 127.0.0.1)\n"
     "  --db DB         SQLite file (default cardrow-backend.sqlite) or a PostgreSQL address\n"
     "  --base PATH     path before gateway.php (default /)\n"
+    "  --max-per-address N  connections open at once from one client address (default 64)\n"
     "  deliver         queue money M for the player with id N and print the delivery's number\n";
 
 int Usage(const std::string& error) {
@@ -66,6 +68,56 @@ bool ValidBase(const std::string& base) {
         }
     }
     return base.find("..") == std::string::npos;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// A form's text: "+" is a space, "%XX" a byte; a "%" without two hex digits stays as it is.
+std::string Decoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+                   HexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The pairs of an encoded form; a part without "=" is a name with an empty value.
+void AddForm(std::string_view form, backend::Gateway::Parameters& parameters) {
+    while (!form.empty()) {
+        const std::size_t end = std::min(form.find('&'), form.size());
+        const std::string_view pair = form.substr(0, end);
+        form.remove_prefix(std::min(end + 1, form.size()));
+        if (pair.empty()) {
+            continue;
+        }
+        const std::size_t equals = pair.find('=');
+        parameters.emplace_back(Decoded(pair.substr(0, equals)),
+                                equals == std::string_view::npos ? "" : Decoded(pair.substr(equals + 1)));
+    }
+}
+
+backend::HttpResponse Refusal(int status, const std::string& error) {
+    const nlohmann::json data = {{"error", error}};
+    return {status, "application/json", nlohmann::json{{"result", 0}, {"data", data.dump()}}.dump()};
 }
 
 int Deliver(const std::map<std::string, std::string>& options) {
@@ -103,22 +155,36 @@ int Serve(const std::map<std::string, std::string>& options) {
     auto storage = backend::Storage::Open(options.at("--db"));
     backend::Gateway gateway(*storage);
 
-    httplib::Server server;
-    // A connection holds a worker while its request is read: enough workers that clients stuck in
-    // their requests (slow or gone) leave others served until the read time-out drops them.
-    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    server.set_payload_max_length(16 * 1024);
-    server.set_read_timeout(10);
-    server.set_write_timeout(10);
-    server.set_keep_alive_timeout(5);
-    auto handle = [&gateway](const httplib::Request& request, httplib::Response& response) {
-        const backend::Gateway::Parameters parameters(request.params.begin(), request.params.end());
-        const backend::GatewayAnswer answer = gateway.Handle(parameters);
-        response.status = answer.status;
-        response.set_content(answer.body, "application/json");
-    };
-    server.Get(base + "gateway.php", handle);
-    server.Post(base + "gateway.php", handle);
+    std::size_t perAddress = 64;
+    if (options.count("--max-per-address") != 0) {
+        const auto given = Number<std::size_t>(options.at("--max-per-address"), 1, 100000);
+        if (!given) {
+            return Usage("--max-per-address needs a number from 1 to 100000, not '" +
+                         options.at("--max-per-address") + "'");
+        }
+        perAddress = *given;
+    }
+    backend::HttpLimits limits;
+    limits.maxPerAddress = perAddress;
+    // The path is matched whole, as text: a "." in it is a dot.
+    const std::string route = base + "gateway.php";
+    backend::HttpServer server(limits, [&gateway, &route](const backend::HttpRequest& request) {
+        if (request.path != route) {
+            return Refusal(404, "no such action");
+        }
+        if (request.method != "GET" && request.method != "POST") {
+            return Refusal(405, "only GET and POST");
+        }
+        backend::Gateway::Parameters parameters;
+        AddForm(request.query, parameters);
+        const std::optional<std::string> type = request.Header("Content-Type");
+        if (request.method == "POST" && type && type->rfind("application/x-www-form-urlencoded", 0) == 0) {
+            AddForm(request.body, parameters);
+        }
+        const backend::GatewayAnswer answer =
+            gateway.Handle(parameters, request.Header(backend::Gateway::kSecretHeader));
+        return backend::HttpResponse{answer.status, "application/json", answer.body};
+    });
 
     // SIGINT and SIGTERM stop the server; every thread started after this keeps them blocked.
     sigset_t stopSignals;
@@ -129,35 +195,21 @@ int Serve(const std::map<std::string, std::string>& options) {
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        server.stop();
+        server.Stop();
     });
 
-    // The library listens with a backlog of 5: a burst of new connections overflows it and the
-    // kernel drops their handshakes, which clients retry only a second later. The listening socket
-    // is the first the options are applied to; listening on it again raises the backlog.
-    std::atomic<int> listening{-1};
-    server.set_socket_options([&listening](int socket) {
-        httplib::default_socket_options(socket);
-        int none = -1;
-        listening.compare_exchange_strong(none, socket);
-    });
     const std::string address = options.at("--listen");
-    int bound =
-        *port == 0 ? server.bind_to_any_port(address) : (server.bind_to_port(address, *port) ? *port : -1);
-    if (bound >= 0 && listen(listening, kBacklog) != 0) {
-        std::fprintf(stderr, "cardrow-backend: cannot raise the listen backlog: %s\n", std::strerror(errno));
-        bound = -1;
-    }
+    std::string error;
+    const int bound = server.Listen(address, *port, kBacklog, error);
     int code = 0;
     if (bound < 0) {
-        std::fprintf(stderr, "cardrow-backend: cannot listen on %s port %d\n", address.c_str(), *port);
+        std::fprintf(stderr, "cardrow-backend: cannot listen on %s port %d: %s\n", address.c_str(), *port,
+                     error.c_str());
         code = 1;
     } else {
         std::printf("cardrow-backend: listening on http://%s:%d%s\n", address.c_str(), bound, base.c_str());
         std::fflush(stdout);
-        if (!server.listen_after_bind()) {
-            code = 1;
-        }
+        server.Run();
     }
     kill(getpid(), SIGTERM);  // wakes the stopper when the server ended on its own
     stopper.join();
@@ -174,7 +226,7 @@ int Run(int argc, char** argv) {
         {"--db", "cardrow-backend.sqlite"}, {"--port", "8080"}, {"--listen", "127.0.0.1"}, {"--base", "/"}};
     const std::vector<std::string> known =
         deliver ? std::vector<std::string>{"--db", "--id", "--money"}
-                : std::vector<std::string>{"--db", "--port", "--listen", "--base"};
+                : std::vector<std::string>{"--db", "--port", "--listen", "--base", "--max-per-address"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
             std::printf("%s", kUsage);

@@ -10,7 +10,8 @@ namespace backend {
 
 namespace {
 
-// Creating the tables is serialised across copies of the service by this advisory lock.
+// Creating the tables is serialised across copies of the service by this advisory lock. Run once
+// a copy, on its first connection: the statements lock the tables they touch.
 constexpr const char* kSchema = R"(
 SELECT pg_advisory_lock(7263001);
 CREATE TABLE IF NOT EXISTS users (
@@ -34,7 +35,12 @@ CREATE TABLE IF NOT EXISTS deliveries (
     queued BIGINT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS deliveries_by_user ON deliveries(user_id, number);
-ALTER TABLE users ADD COLUMN IF NOT EXISTS secret_hash TEXT NOT NULL DEFAULT '';
+DO $$ BEGIN
+    IF NOT EXISTS (SELECT 1 FROM information_schema.columns
+                   WHERE table_name = 'users' AND column_name = 'secret_hash') THEN
+        ALTER TABLE users ADD COLUMN secret_hash TEXT NOT NULL DEFAULT '';
+    END IF;
+END $$;
 SELECT pg_advisory_unlock(7263001);
 )";
 
@@ -48,17 +54,16 @@ const Prepared kStatements[] = {
     {"register", "INSERT INTO users (init_version, registered, secret_hash) VALUES ($1, $2, $3) RETURNING id",
      3},
     {"secret", "SELECT secret_hash FROM users WHERE id = $1 FOR UPDATE", 1},
+    {"issue", "UPDATE users SET secret_hash = $2 WHERE id = $1", 2},
     {"report",
-     "INSERT INTO users (id, money, level, tutorial_last, game_version, username, platform, lang, version, "
-     "registered, reported) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $10) "
-     "ON CONFLICT (id) DO UPDATE SET money = EXCLUDED.money, level = EXCLUDED.level, "
-     "tutorial_last = EXCLUDED.tutorial_last, game_version = EXCLUDED.game_version, "
-     "username = EXCLUDED.username, platform = EXCLUDED.platform, lang = EXCLUDED.lang, "
-     "version = EXCLUDED.version, reported = EXCLUDED.reported",
+     "UPDATE users SET money = $2, level = $3, tutorial_last = $4, game_version = $5, username = $6, "
+     "platform = $7, lang = $8, version = $9, reported = $10 WHERE id = $1",
      10},
     {"confirm", "DELETE FROM deliveries WHERE user_id = $1 AND number = $2", 2},
     {"pending", "SELECT number, money FROM deliveries WHERE user_id = $1 ORDER BY number LIMIT 1", 1},
-    {"known", "SELECT 1 FROM users WHERE id = $1 FOR SHARE", 1},
+    // Deliveries to one player wait for each other, so their numbers follow the order they are
+    // committed in and a report never sees a later number before an earlier one.
+    {"known", "SELECT 1 FROM users WHERE id = $1 FOR UPDATE", 1},
     {"deliver", "INSERT INTO deliveries (user_id, money, queued) VALUES ($1, $2, $3) RETURNING number", 3},
     {"begin", "BEGIN", 0},
     {"commit", "COMMIT", 0},
@@ -127,52 +132,107 @@ private:
 
 }  // namespace
 
+// A connection taken from the pool for one call, given back (or dropped when broken) with the scope.
+class PostgresStorage::Lease {
+public:
+    explicit Lease(PostgresStorage& storage) : storage_(storage) {
+        std::unique_lock lock(storage_.mutex_);
+        storage_.released_.wait(lock, [&] { return !storage_.idle_.empty(); });
+        connection_ = storage_.idle_.back();
+        storage_.idle_.pop_back();
+    }
+    ~Lease() {
+        if (connection_ != nullptr && PQstatus(connection_) != CONNECTION_OK) {
+            Drop();
+        }
+        {
+            std::lock_guard lock(storage_.mutex_);
+            storage_.idle_.push_back(connection_);
+        }
+        storage_.released_.notify_one();
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    pg_conn* get() {
+        if (connection_ == nullptr) {
+            connection_ = storage_.Connect(false);
+            std::lock_guard lock(storage_.mutex_);
+            storage_.all_.push_back(connection_);
+        }
+        return connection_;
+    }
+
+private:
+    void Drop() {
+        {
+            std::lock_guard lock(storage_.mutex_);
+            std::erase(storage_.all_, connection_);
+        }
+        PQfinish(connection_);
+        connection_ = nullptr;
+    }
+
+    PostgresStorage& storage_;
+    pg_conn* connection_ = nullptr;
+};
+
 PostgresStorage::PostgresStorage(std::string address) : address_(std::move(address)) {
-    std::lock_guard lock(mutex_);
-    Connect();
+    pg_conn* first = Connect(true);
+    all_.push_back(first);
+    idle_.assign(kConnections - 1, nullptr);
+    idle_.push_back(first);
 }
 
 PostgresStorage::~PostgresStorage() {
-    PQfinish(connection_);
+    for (pg_conn* connection : all_) {
+        PQfinish(connection);
+    }
 }
 
-void PostgresStorage::Connect() {
-    PQfinish(connection_);
-    connection_ = PQconnectdb(address_.c_str());
-    if (PQstatus(connection_) != CONNECTION_OK) {
-        const std::string message = PQerrorMessage(connection_);
-        PQfinish(connection_);
-        connection_ = nullptr;
+pg_conn* PostgresStorage::Connect(bool schema) {
+    pg_conn* connection = PQconnectdb(address_.c_str());
+    if (PQstatus(connection) != CONNECTION_OK) {
+        const std::string message = PQerrorMessage(connection);
+        PQfinish(connection);
         throw StorageError("Cannot connect to PostgreSQL: " + message);
     }
+    const auto fail = [connection](const std::string& what, PGresult* result) {
+        const std::string message = PQresultErrorMessage(result);
+        PQfinish(connection);
+        throw StorageError("PostgreSQL " + what + " failed: " + message);
+    };
     // "already exists, skipping" and the like are not worth a line on stderr.
     PQsetNoticeProcessor(
-        connection_, [](void*, const char*) {}, nullptr);
-    Result schema(PQexec(connection_, kSchema));
-    if (PQresultStatus(schema.get()) != PGRES_TUPLES_OK && PQresultStatus(schema.get()) != PGRES_COMMAND_OK) {
-        throw StorageError(std::string("PostgreSQL schema failed: ") + PQresultErrorMessage(schema.get()));
-    }
-    for (const Prepared& statement : kStatements) {
-        Result prepared(PQprepare(connection_, statement.name, statement.sql, statement.parameters, nullptr));
-        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
-            throw StorageError(std::string("PostgreSQL prepare ") + statement.name +
-                               " failed: " + PQresultErrorMessage(prepared.get()));
+        connection, [](void*, const char*) {}, nullptr);
+    const std::string limits =
+        "SET statement_timeout = " + std::to_string(kStatementTimeout.count()) +
+        "; SET lock_timeout = " + std::to_string(kLockTimeout.count()) +
+        "; SET idle_in_transaction_session_timeout = " + std::to_string(kStatementTimeout.count());
+    for (const std::string& sql : {limits, std::string(schema ? kSchema : "")}) {
+        if (sql.empty()) {
+            continue;
+        }
+        Result result(PQexec(connection, sql.c_str()));
+        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK &&
+            PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+            fail("set-up", result.get());
         }
     }
-}
-
-pg_conn* PostgresStorage::Connection() {
-    if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
-        Connect();
+    for (const Prepared& statement : kStatements) {
+        Result prepared(PQprepare(connection, statement.name, statement.sql, statement.parameters, nullptr));
+        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+            fail(std::string("prepare ") + statement.name, prepared.get());
+        }
     }
-    return connection_;
+    return connection;
 }
 
 int32_t PostgresStorage::RegisterUser(const std::string& initVersion, const std::string& secretHash) {
-    std::lock_guard lock(mutex_);
-    pg_conn* connection = Connection();
-    // A report may have added a player under an id the identity has not reached yet; the next
-    // value is taken then.
+    Lease lease(*this);
+    pg_conn* connection = lease.get();
+    // A player added under an id ahead of the identity (by a report, before reports needed a
+    // registered id) makes the next value be taken.
     for (int attempt = 0;; ++attempt) {
         const std::string now = Now();
         const std::vector<const char*> values = {initVersion.c_str(), now.c_str(), secretHash.c_str()};
@@ -187,32 +247,41 @@ int32_t PostgresStorage::RegisterUser(const std::string& initVersion, const std:
     }
 }
 
-std::optional<Delivery> PostgresStorage::ReportUser(const PlayerReport& report,
-                                                    const std::vector<int64_t>& confirmed) {
-    std::lock_guard lock(mutex_);
-    pg_conn* connection = Connection();
+ReportAnswer PostgresStorage::ReportUser(const PlayerReport& report, const std::vector<int64_t>& confirmed,
+                                         const std::string& issuedSecretHash) {
+    Lease lease(*this);
+    pg_conn* connection = lease.get();
     Transaction transaction(connection);
+    ReportAnswer answer;
     const std::string id = std::to_string(report.id);
     const Result secret = Run(connection, "secret", {id});
-    CheckSecret(secret.Rows() > 0 ? secret.Text(0, 0) : std::string(), report.secretHash);
+    if (secret.Rows() == 0) {
+        throw UnknownPlayer("no player with id " + id);
+    }
+    if (secret.Text(0, 0).empty()) {
+        Run(connection, "issue", {id, issuedSecretHash});
+        answer.secretIssued = true;
+    } else {
+        CheckSecret(secret.Text(0, 0), report.secretHash);
+    }
     Run(connection, "report",
         {id, std::to_string(report.money), std::to_string(report.level), std::to_string(report.tutorialLast),
          report.gameVersion, report.username, report.platform, report.lang, report.version, Now()});
     for (int64_t number : confirmed) {
         Run(connection, "confirm", {id, std::to_string(number)});
     }
-    std::optional<Delivery> pending;
     Result next = Run(connection, "pending", {id});
     if (next.Rows() > 0) {
-        pending = Delivery{std::stoll(next.Text(0, 0)), static_cast<int32_t>(std::stol(next.Text(0, 1)))};
+        answer.delivery =
+            Delivery{std::stoll(next.Text(0, 0)), static_cast<int32_t>(std::stol(next.Text(0, 1)))};
     }
     transaction.Commit();
-    return pending;
+    return answer;
 }
 
 std::optional<int64_t> PostgresStorage::QueueDelivery(int32_t id, int32_t money) {
-    std::lock_guard lock(mutex_);
-    pg_conn* connection = Connection();
+    Lease lease(*this);
+    pg_conn* connection = lease.get();
     Transaction transaction(connection);
     const std::string player = std::to_string(id);
     if (Run(connection, "known", {player}).Rows() == 0) {

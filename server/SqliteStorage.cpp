@@ -161,22 +161,27 @@ int32_t SqliteStorage::RegisterUser(const std::string& initVersion, const std::s
     return static_cast<int32_t>(id);
 }
 
-std::optional<Delivery> SqliteStorage::ReportUser(const PlayerReport& report,
-                                                  const std::vector<int64_t>& confirmed) {
+ReportAnswer SqliteStorage::ReportUser(const PlayerReport& report, const std::vector<int64_t>& confirmed,
+                                       const std::string& issuedSecretHash) {
     std::lock_guard lock(mutex_);
     WriteTransaction transaction(db_);
+    ReportAnswer answer;
     Statement secret(db_, "SELECT secret_hash FROM users WHERE id = ?1");
     secret.Bind(1, report.id);
-    CheckSecret(secret.Step() ? secret.Text(0) : std::string(), report.secretHash);
-    Statement upsert(
-        db_,
-        "INSERT INTO users (id, money, level, tutorial_last, game_version, username, platform, lang, "
-        "version, registered, reported) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?10) "
-        "ON CONFLICT(id) DO UPDATE SET money = excluded.money, level = excluded.level, "
-        "tutorial_last = excluded.tutorial_last, game_version = excluded.game_version, "
-        "username = excluded.username, platform = excluded.platform, lang = excluded.lang, "
-        "version = excluded.version, reported = excluded.reported");
-    upsert.Bind(1, report.id)
+    if (!secret.Step()) {
+        throw UnknownPlayer("no player with id " + std::to_string(report.id));
+    }
+    if (secret.Text(0).empty()) {
+        Statement issue(db_, "UPDATE users SET secret_hash = ?2 WHERE id = ?1");
+        issue.Bind(1, report.id).Bind(2, issuedSecretHash).Step();
+        answer.secretIssued = true;
+    } else {
+        CheckSecret(secret.Text(0), report.secretHash);
+    }
+    Statement update(db_,
+                     "UPDATE users SET money = ?2, level = ?3, tutorial_last = ?4, game_version = ?5, "
+                     "username = ?6, platform = ?7, lang = ?8, version = ?9, reported = ?10 WHERE id = ?1");
+    update.Bind(1, report.id)
         .Bind(2, report.money)
         .Bind(3, report.level)
         .Bind(4, report.tutorialLast)
@@ -186,19 +191,18 @@ std::optional<Delivery> SqliteStorage::ReportUser(const PlayerReport& report,
         .Bind(8, report.lang)
         .Bind(9, report.version)
         .Bind(10, Now());
-    upsert.Step();
+    update.Step();
     for (int64_t number : confirmed) {
         Statement remove(db_, "DELETE FROM deliveries WHERE user_id = ?1 AND number = ?2");
         remove.Bind(1, report.id).Bind(2, number).Step();
     }
-    std::optional<Delivery> pending;
     Statement next(db_, "SELECT number, money FROM deliveries WHERE user_id = ?1 ORDER BY number LIMIT 1");
     next.Bind(1, report.id);
     if (next.Step()) {
-        pending = Delivery{next.Integer(0), static_cast<int32_t>(next.Integer(1))};
+        answer.delivery = Delivery{next.Integer(0), static_cast<int32_t>(next.Integer(1))};
     }
     transaction.Commit();
-    return pending;
+    return answer;
 }
 
 std::optional<int64_t> SqliteStorage::QueueDelivery(int32_t id, int32_t money) {

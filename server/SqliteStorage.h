@@ -20,8 +20,8 @@ public:
     SqliteStorage& operator=(const SqliteStorage&) = delete;
 
     int32_t RegisterUser(const std::string& initVersion, const std::string& secretHash) override;
-    std::optional<Delivery> ReportUser(const PlayerReport& report,
-                                       const std::vector<int64_t>& confirmed) override;
+    ReportAnswer ReportUser(const PlayerReport& report, const std::vector<int64_t>& confirmed,
+                            const std::string& issuedSecretHash) override;
     std::optional<int64_t> QueueDelivery(int32_t id, int32_t money) override;
 
 private:

@@ -15,8 +15,8 @@ std::unique_ptr<Storage> Storage::Open(const std::string& db) {
 }
 
 void Storage::CheckSecret(const std::string& stored, const std::string& presented) {
-    if (!stored.empty() && (stored.size() != presented.size() ||
-                            CRYPTO_memcmp(stored.data(), presented.data(), stored.size()) != 0)) {
+    if (stored.empty() || stored.size() != presented.size() ||
+        CRYPTO_memcmp(stored.data(), presented.data(), stored.size()) != 0) {
         throw SecretMismatch("the report does not carry the player's secret");
     }
 }

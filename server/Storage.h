@@ -30,6 +30,20 @@ struct Delivery {
     int32_t money = 0;
 };
 
+// What a stored report gives back.
+struct ReportAnswer {
+    // The oldest delivery still pending.
+    std::optional<Delivery> delivery;
+    // The player had no secret and now has the one whose hash the report was given to issue.
+    bool secretIssued = false;
+};
+
+// A report for a player no registration created.
+class UnknownPlayer : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A report for a player whose secret it does not carry.
 class SecretMismatch : public std::runtime_error {
 public:
@@ -50,11 +64,13 @@ public:
 
     // A new player whose reports must carry the secret of that hash; returns the id given.
     virtual int32_t RegisterUser(const std::string& initVersion, const std::string& secretHash) = 0;
-    // Stores the report (a player not known yet is added under that id, without a secret),
-    // removes the player's confirmed deliveries and returns the oldest one still pending. Raises
-    // SecretMismatch, changing nothing, when the player has a secret and the report another or none.
-    virtual std::optional<Delivery> ReportUser(const PlayerReport& report,
-                                               const std::vector<int64_t>& confirmed) = 0;
+    // Stores the report, removes the player's confirmed deliveries and gives the oldest one still
+    // pending. A player from before secrets has none: it gets the one of issuedSecretHash, and its
+    // reports must carry that from then on. Raises UnknownPlayer for an id no registration gave and
+    // SecretMismatch when the player has a secret and the report another or none; both change
+    // nothing.
+    virtual ReportAnswer ReportUser(const PlayerReport& report, const std::vector<int64_t>& confirmed,
+                                    const std::string& issuedSecretHash) = 0;
     // Queues money for a known player and returns its number; empty when there is no such player.
     virtual std::optional<int64_t> QueueDelivery(int32_t id, int32_t money) = 0;
 
@@ -62,7 +78,7 @@ public:
     static std::unique_ptr<Storage> Open(const std::string& db);
 
 protected:
-    // Raises SecretMismatch unless the player has no secret (stored empty) or presented is its hash.
+    // Raises SecretMismatch unless presented is the stored hash.
     static void CheckSecret(const std::string& stored, const std::string& presented);
 };
 

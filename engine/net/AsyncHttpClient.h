@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/MainThread.h"
 #include "engine/core/Ref.h"
 #include "engine/net/HttpTransfer.h"
 #include "engine/net/HttpWorker.h"
+#include "engine/net/WebRequest.h"
 
 namespace tessel {
 
@@ -31,12 +33,19 @@ public:
     int timeoutSeconds = 100;
     std::size_t maxBodyBytes = 1 << 20;
 
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
     // done(receiver, result) runs once on the main thread, unless the receiver is gone by then.
+    // Raises std::invalid_argument for a header that may not stand in a header line.
     template <typename T, typename F>
-    void GetAsync(std::string url, Ref<T> receiver, F done) const {
+    void GetAsync(std::string url, Ref<T> receiver, F done, const Headers& headers = {}) const {
         HttpTransfer transfer;
         transfer.method = HttpMethod::Get;
         transfer.url = std::move(url);
+        for (const auto& [name, value] : headers) {
+            WebRequest::CheckHeader(name, value);
+        }
+        transfer.headers = headers;
         transfer.timeoutSeconds = timeoutSeconds;
         transfer.maxBodyBytes = maxBodyBytes;
         HttpWorker::Shared().Submit(

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tessel {
 
@@ -14,6 +16,8 @@ struct HttpTransfer {
     // Sent as the body of a POST, with contentType.
     std::string body;
     std::string contentType;
+    // Sent as request headers, in this order.
+    std::vector<std::pair<std::string, std::string>> headers;
     // The whole transfer, connecting included, must end within this; at least 1 second.
     int timeoutSeconds = 30;
     // Redirects followed; 0 hands a redirect answer over as it is.

@@ -85,6 +85,9 @@ struct HttpWorker::Job {
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Job::Write);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+        for (const auto& [name, value] : transfer.headers) {
+            headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        }
         if (transfer.method == HttpMethod::Post) {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer.body.size()));
@@ -95,6 +98,8 @@ struct HttpWorker::Job {
             if (!transfer.expectContinue) {
                 headers = curl_slist_append(headers, "Expect:");
             }
+        }
+        if (headers != nullptr) {
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         }
         return ok;

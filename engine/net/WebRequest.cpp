@@ -1,6 +1,8 @@
 #include "engine/net/WebRequest.h"
 
+#include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 namespace tessel {
 
@@ -18,6 +20,26 @@ WebRequest WebRequest::Post(std::string url, const Form& form) {
     request.transfer_.body = EncodeForm(form);
     request.transfer_.contentType = "application/x-www-form-urlencoded";
     return request;
+}
+
+void WebRequest::CheckHeader(const std::string& name, const std::string& value) {
+    static const std::string kSeparators = "()<>@,;:\\\"/[]?={} \t";
+    const bool nameOk = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte > 0x20 && byte < 0x7F && kSeparators.find(c) == std::string::npos;
+    });
+    const bool valueOk = std::none_of(value.begin(), value.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t') || byte == 0x7F;
+    });
+    if (!nameOk || !valueOk) {
+        throw std::invalid_argument("Not a valid request header: " + name);
+    }
+}
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    CheckHeader(name, value);
+    transfer_.headers.emplace_back(name, value);
 }
 
 HttpTransfer WebRequest::Transfer() const {

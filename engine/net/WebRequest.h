@@ -49,6 +49,12 @@ public:
     // Longest response body accepted; a longer one is a DataProcessingError.
     std::size_t maxBodyBytes = 1 << 20;
 
+    // Adds a request header; raises std::invalid_argument for a name that is not a token or a
+    // value with a line break or another control character.
+    void SetRequestHeader(const std::string& name, const std::string& value);
+    // Raises std::invalid_argument unless name and value may stand in a header line.
+    static void CheckHeader(const std::string& name, const std::string& value);
+
     const std::string& url() const { return transfer_.url; }
     const std::string& body() const { return transfer_.body; }
 

@@ -32,8 +32,8 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-LoopbackConnection::LoopbackConnection(int port, std::chrono::milliseconds limit)
-    : port_(port), limit_(limit) {}
+LoopbackConnection::LoopbackConnection(int port, std::chrono::milliseconds limit, std::string source)
+    : port_(port), limit_(limit), source_(std::move(source)) {}
 
 LoopbackConnection::~LoopbackConnection() {
     Close();
@@ -49,6 +49,13 @@ bool LoopbackConnection::Open() {
     }
     const int one = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    if (inet_pton(AF_INET, source_.c_str(), &from.sin_addr) != 1 ||
+        bind(fd_, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+        Close();
+        return false;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port_));
@@ -141,6 +148,26 @@ std::optional<WireAnswer> LoopbackConnection::Read() {
         Close();
     }
     return answer;
+}
+
+std::optional<std::string> LoopbackConnection::ReadPiece() {
+    if (fd_ < 0) {
+        return std::nullopt;
+    }
+    if (!pending_.empty()) {
+        return std::exchange(pending_, std::string());
+    }
+    pollfd p{fd_, POLLIN, 0};
+    char buffer[65536];
+    if (poll(&p, 1, static_cast<int>(limit_.count())) != 1) {
+        return std::nullopt;
+    }
+    const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) {
+        Close();
+        return std::nullopt;
+    }
+    return std::string(buffer, static_cast<std::size_t>(n));
 }
 
 bool LoopbackConnection::PeerClosed(std::chrono::milliseconds wait) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace backend {
 
@@ -18,7 +19,9 @@ struct WireAnswer {
 // reset the connection. Every wait is bounded by the connection's time limit.
 class LoopbackConnection {
 public:
-    LoopbackConnection(int port, std::chrono::milliseconds limit);
+    // source: the loopback address to connect from (any of 127.0.0.0/8), so that one machine can
+    // stand for several client addresses.
+    LoopbackConnection(int port, std::chrono::milliseconds limit, std::string source = "127.0.0.1");
     ~LoopbackConnection();
     LoopbackConnection(const LoopbackConnection&) = delete;
     LoopbackConnection& operator=(const LoopbackConnection&) = delete;
@@ -30,6 +33,8 @@ public:
     bool Send(const std::string& bytes);
     // Reads one whole answer (its body by Content-Length); empty on a time-out, a close or garbage.
     std::optional<WireAnswer> Read();
+    // What one read brings once bytes have arrived; empty on a time-out, a close or an error.
+    std::optional<std::string> ReadPiece();
     // True when the peer has closed its side (or reset it); waits at most the given time for that.
     bool PeerClosed(std::chrono::milliseconds wait);
     void Close();
@@ -43,6 +48,7 @@ public:
 private:
     int port_;
     std::chrono::milliseconds limit_;
+    std::string source_;
     int fd_ = -1;
     std::string pending_;  // bytes read past the last answer
 };

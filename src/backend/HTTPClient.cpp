@@ -73,7 +73,11 @@ void HTTPClient::SendRequestPOST(const std::string& method, const RequestData& r
     const std::string address = host + method + ".php";
     Log("REQUEST: " + address, requestData.queryString(), "");
     tessel::WebRequest::Form form(requestData.begin(), requestData.end());
-    Send(tessel::WebRequest::Post(address, form), std::move(listener));
+    tessel::WebRequest request = tessel::WebRequest::Post(address, form);
+    for (const auto& [name, value] : requestData.headers) {
+        request.SetRequestHeader(name, value);
+    }
+    Send(request, std::move(listener));
 }
 
 void HTTPClient::SendRequestGET(const std::string& method, const RequestData& requestData,
@@ -82,7 +86,11 @@ void HTTPClient::SendRequestGET(const std::string& method, const RequestData& re
         throw std::logic_error("No backend address");
     }
     Log("REQUEST: " + host + method + ".php?", requestData.queryString(), "");
-    Send(tessel::WebRequest::Get(GetAddress(method, requestData)), std::move(listener));
+    tessel::WebRequest request = tessel::WebRequest::Get(GetAddress(method, requestData));
+    for (const auto& [name, value] : requestData.headers) {
+        request.SetRequestHeader(name, value);
+    }
+    Send(request, std::move(listener));
 }
 
 void HTTPClient::Send(const tessel::WebRequest& prepared, RequestListener listener) {
@@ -117,16 +125,17 @@ void HTTPClient::SendRequestAsync(const std::string& method, const RequestData& 
     }
     Log("REQUEST SENT: " + host + method, requestData.queryString(), "");
     tessel::Ref<HTTPClient> self(this);
-    asyncClient->GetAsync(GetAddress(method, requestData), listener.target,
-                          [self, listener](tessel::Component&, const tessel::AsyncHttpResult& result) {
-                              const ResponseData response = AsyncResponse(result);
-                              if (HTTPClient* client = self.get()) {
-                                  client->Log(
-                                      std::string("REQUEST RESPONSE: ") + RequestStatusName(response.status),
-                                      result.body, "");
-                              }
-                              CallListener(listener, response);
-                          });
+    asyncClient->GetAsync(
+        GetAddress(method, requestData), listener.target,
+        [self, listener](tessel::Component&, const tessel::AsyncHttpResult& result) {
+            const ResponseData response = AsyncResponse(result);
+            if (HTTPClient* client = self.get()) {
+                client->Log(std::string("REQUEST RESPONSE: ") + RequestStatusName(response.status),
+                            result.body, "");
+            }
+            CallListener(listener, response);
+        },
+        requestData.headers);
 }
 
 std::string HTTPClient::GetAddress(const std::string& method, const RequestData& requestData) const {

@@ -9,6 +9,16 @@
 #include <limits>
 #include <string>
 
+namespace {
+
+RequestStatus ErrorStatus(long code) {
+    return code == 400   ? RequestStatus::BadRequest
+           : code == 403 ? RequestStatus::Refused
+                         : RequestStatus::ServerNotResponding;
+}
+
+}  // namespace
+
 ResponseData HTTPClient::EngineResponse(const tessel::WebRequestResult& result) {
     using Result = tessel::WebRequestResult::Result;
     ResponseData response;
@@ -17,8 +27,7 @@ ResponseData HTTPClient::EngineResponse(const tessel::WebRequestResult& result) 
             response.status = RequestStatus::NoConnection;
             break;
         case Result::ProtocolError:
-            response.status =
-                result.responseCode == 400 ? RequestStatus::BadRequest : RequestStatus::ServerNotResponding;
+            response.status = ErrorStatus(result.responseCode);
             break;
         case Result::DataProcessingError:
             response.status = RequestStatus::ServerNotResponding;
@@ -46,8 +55,7 @@ ResponseData HTTPClient::AsyncResponse(const tessel::AsyncHttpResult& result) {
             response.status = RequestStatus::ServerNotResponding;
         }
     } else {
-        response.status =
-            result.statusCode == 400 ? RequestStatus::BadRequest : RequestStatus::ServerNotResponding;
+        response.status = ErrorStatus(result.statusCode);
     }
     return response;
 }

@@ -24,6 +24,9 @@
 
 namespace {
 
+// The request header that carries the player's secret.
+constexpr const char* kSecretHeader = "X-Cardrow-Secret";
+
 // Unconfirmed delivery numbers kept; the backend refuses a longer confirmation.
 constexpr std::size_t kMaxAppliedDeliveries = 100;
 
@@ -83,10 +86,11 @@ void PlayerData::UpdateServerData() {
         if (!confirmed.empty()) {
             request.Add("confirm", JoinNumbers(confirmed));
         }
-        // Players registered before the backend issued secrets have none.
+        // Players registered before the backend issued secrets have none until it gives them one.
+        // In a header, not the address or the body, which proxies and logs keep.
         const std::string secret = Metrics().GetVariable("backend_secret").text.value_or("");
         if (!secret.empty()) {
-            request.Add("secret", secret);
+            request.headers.emplace_back(kSecretHeader, secret);
         }
     } else {
         request.Add("action", "registerUser");
@@ -104,6 +108,15 @@ void PlayerData::netListener(const ResponseData& response) {
 
 void PlayerData::ApplyAnswer(const ResponseData& response, const std::vector<int64_t>& confirmed) {
     tessel::Debug::Log("jsonData: " + MaskSecrets(response.data.value_or("null")));
+    if (response.status == RequestStatus::Refused) {
+        syncRefused = true;
+        tessel::Debug::LogWarning(
+            "Backend refused the profile's report: it does not know this player or this game's secret");
+        return;
+    }
+    if (response.status == RequestStatus::OK) {
+        syncRefused = false;
+    }
     if (!response.data || response.data->empty() || response.status != RequestStatus::OK) {
         return;
     }
@@ -123,13 +136,24 @@ void PlayerData::ApplyAnswer(const ResponseData& response, const std::vector<int
     if (answer.action != "getUserData") {
         return;
     }
+    if (answer.secret) {
+        // A player from before secrets is given one with its first report; later ones need it.
+        Metrics().SetVariable("backend_secret", *answer.secret);
+    }
     std::vector<int64_t> applied = AppliedDeliveries();
     std::optional<int64_t> delivered;
     if (answer.delivery) {
         const SyncAnswer::Delivery& delivery = *answer.delivery;
         tessel::Debug::Log("moneyValue: " + std::to_string(delivery.money));
-        if (delivery.number && std::find(applied.begin(), applied.end(), *delivery.number) != applied.end()) {
+        // The backend's numbers only grow and it hands the oldest first, so a number at or below
+        // the highest applied one was paid already, also when an answer arrives late, after a
+        // later report has had its confirmation taken.
+        if (delivery.number && *delivery.number <= HighestDelivery()) {
             tessel::Debug::Log("Delivery " + std::to_string(*delivery.number) + " was applied already");
+            if (std::find(applied.begin(), applied.end(), *delivery.number) == applied.end()) {
+                applied.push_back(*delivery.number);
+                StoreAppliedDeliveries(applied);
+            }
         } else {
             // The money and the number that marks it applied are stored together or not at all.
             tessel::SQLiteTransaction transaction(Metrics().Database());
@@ -139,6 +163,7 @@ void PlayerData::ApplyAnswer(const ResponseData& response, const std::vector<int
             if (delivery.number) {
                 applied.push_back(*delivery.number);
                 StoreAppliedDeliveries(applied);
+                Metrics().SetVariable("delivery_highest", std::to_string(*delivery.number));
             }
             transaction.Commit();
         }
@@ -171,6 +196,20 @@ std::vector<int64_t> PlayerData::AppliedDeliveries() {
         start = end + 1;
     }
     return numbers;
+}
+
+int64_t PlayerData::HighestDelivery() {
+    const std::string text = Metrics().GetVariable("delivery_highest").text.value_or("");
+    int64_t highest = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), highest);
+    if (ec != std::errc() || ptr != text.data() + text.size()) {
+        highest = 0;
+    }
+    // A profile from before the mark: the numbers it still holds were applied.
+    for (int64_t number : AppliedDeliveries()) {
+        highest = std::max(highest, number);
+    }
+    return highest;
 }
 
 void PlayerData::StoreAppliedDeliveries(const std::vector<int64_t>& numbers) {

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/OrderedMap.h"
 
@@ -12,4 +14,7 @@ public:
     std::optional<std::string> CreateQueryString() const;
     // What the log shows of the request: CreateQueryString.
     std::optional<std::string> queryString() const { return CreateQueryString(); }
+
+    // Sent as request headers on either transport, never in the address, the body or the log.
+    std::vector<std::pair<std::string, std::string>> headers;
 };

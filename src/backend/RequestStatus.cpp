@@ -10,6 +10,8 @@ const char* RequestStatusName(RequestStatus status) {
             return "ServerNotResponding";
         case RequestStatus::BadRequest:
             return "BadRequest";
+        case RequestStatus::Refused:
+            return "Refused";
     }
     return "Unknown";
 }

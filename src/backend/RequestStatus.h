@@ -6,7 +6,9 @@ enum class RequestStatus {
     NoConnection = 1,
     ServerNotResponding = 2,
     BadRequest = 3,
+    // The backend refused the request (HTTP 403): the player's secret or id is not one it knows.
+    Refused = 4,
 };
 
-// "OK", "NoConnection", "ServerNotResponding" or "BadRequest".
+// "OK", "NoConnection", "ServerNotResponding", "BadRequest" or "Refused".
 const char* RequestStatusName(RequestStatus status);

@@ -43,6 +43,18 @@ SyncAnswer SyncAnswer::Read(const std::string& data) {
         return answer;
     }
     answer.action = action->get<std::string>();
+    // A registration's answer, or a profile answer to a player that had none.
+    const auto secret = document.find("secret");
+    if (secret != document.end() && !secret->is_null()) {
+        const bool valid =
+            secret->is_string() && secret->get<std::string>().size() == 64 &&
+            secret->get<std::string>().find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (valid) {
+            answer.secret = secret->get<std::string>();
+        } else {
+            answer.warnings.push_back("Backend secret ignored, not 64 hex digits");
+        }
+    }
     if (answer.action == "registerUser") {
         const auto newId = document.find("id");
         if (newId != document.end() && !newId->is_null()) {
@@ -51,17 +63,6 @@ SyncAnswer SyncAnswer::Read(const std::string& data) {
             } else {
                 answer.warnings.push_back("Backend id ignored, not an integer from 1 to 2147483647: " +
                                           Dumped(*newId));
-            }
-        }
-        const auto secret = document.find("secret");
-        if (secret != document.end() && !secret->is_null()) {
-            const bool valid =
-                secret->is_string() && secret->get<std::string>().size() == 64 &&
-                secret->get<std::string>().find_first_not_of("0123456789abcdef") == std::string::npos;
-            if (valid) {
-                answer.secret = secret->get<std::string>();
-            } else {
-                answer.warnings.push_back("Backend secret ignored, not 64 hex digits");
             }
         }
         return answer;

@@ -20,7 +20,8 @@ struct SyncAnswer {
     std::string action;
     // A registration answer's new identifier, when it is an integer from 1 to 2147483647.
     std::optional<int32_t> id;
-    // A registration answer's secret for the player's reports, when it is 64 lowercase hex digits.
+    // The secret for the player's reports, given with a new id or to a player that had none, when
+    // it is 64 lowercase hex digits.
     std::optional<std::string> secret;
     // A profile answer's delivery, when it has one and it passed its checks.
     std::optional<Delivery> delivery;

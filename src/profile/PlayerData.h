@@ -53,8 +53,13 @@ public:
     // Applies the backend's answer: stores a new id, adds delivered money. A delivery that carries a
     // number is applied once, whatever number of times it arrives.
     void netListener(const ResponseData& response);
+    // The backend refused the last report (it knows neither this player nor this game's secret);
+    // cleared by an answer it accepts. The settings window says so.
+    bool syncRefused = false;
     // The delivery numbers applied and not yet confirmed to the backend, oldest first.
     std::vector<int64_t> AppliedDeliveries();
+    // The highest delivery number applied so far; 0 for none. A number at or below it is not paid.
+    int64_t HighestDelivery();
 
     // UpdateVariables; sets up the local-notification package; createNotifications one second later.
     void GameStart();

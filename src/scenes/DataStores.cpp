@@ -62,6 +62,8 @@ std::vector<DataVariableInitializer> MetricsVariablesDeclaration() {
     declared.push_back({"patrol_tutorial_step", 0, ""});
     // Backend deliveries applied and not yet confirmed: their numbers, comma-separated.
     declared.push_back({"delivery_applied", 0, ""});
+    // The highest delivery number ever applied; the backend's numbers only grow.
+    declared.push_back({"delivery_highest", 0, ""});
     // The secret the backend gave with the id, carried by every report; empty for none.
     declared.push_back({"backend_secret", 0, ""});
     declared.push_back({"sound", 1, ""});

@@ -19,6 +19,9 @@ std::string SettingsWindow::VersionLine(const std::string& version, const std::s
 void SettingsWindow::Start() {
     versionString->text = VersionLine(tessel::Application::version(),
                                       tessel::SystemLanguageName(G::O->L10n->lang()), G::O->PlayerData->id);
+    if (G::O->PlayerData->syncRefused) {
+        versionString->text += "; " + G::O->L10n->GetText("sync_refused");
+    }
     DataManager& metrics = *G::O->Metrics;
     if (soundVolume) {
         soundVolume->SetLevel(metrics.GetVariable("sound_volume").number);

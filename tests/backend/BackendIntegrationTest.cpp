@@ -1,9 +1,12 @@
 #include <httplib.h>
+#include <libpq-fe.h>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/HTTPClient.h"
@@ -19,15 +22,26 @@ using testing_support::TestStorage;
 namespace {
 
 // Passes requests on to a backend; when told to, drops the next answer on the way back (the
-// backend has done its work, the client gets a 502 without a body).
+// backend has done its work, the client gets a 502 without a body), or holds it back a while.
 class DroppingProxy {
 public:
     explicit DroppingProxy(const std::string& target)
         : server_([this, target](const httplib::Request& request, httplib::Response& response) {
               httplib::Client client(target.substr(0, target.size() - 1));
-              auto answer = request.method == "POST" ? client.Post(request.path, request.body,
+              httplib::Headers headers;
+              for (const auto& [name, value] : request.headers) {
+                  if (name == kSecretHeader) {
+                      headers.emplace(name, value);
+                  }
+              }
+              auto answer = request.method == "POST" ? client.Post(request.path, headers, request.body,
                                                                    request.get_header_value("Content-Type"))
-                                                     : client.Get(request.target);
+                                                     : client.Get(request.target, headers);
+              if (const auto hold = holdNext_.exchange(0); hold > 0) {
+                  holding_ = true;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(hold));
+                  holding_ = false;
+              }
               if (dropNext_.exchange(false) || !answer) {
                   response.status = 502;
                   return;
@@ -38,10 +52,18 @@ public:
 
     std::string base() const { return server_.base(); }
     void DropNext() { dropNext_ = true; }
+    // The next answer reaches the client that much later.
+    void HoldNext(std::chrono::milliseconds hold) { holdNext_ = static_cast<int>(hold.count()); }
+    // True while an answer the backend has given is held back.
+    bool Holding() const { return holding_; }
     std::vector<LocalHttpServer::Seen> seen() const { return server_.seen(); }
+
+    static constexpr const char* kSecretHeader = "X-Cardrow-Secret";
 
 private:
     std::atomic<bool> dropNext_{false};
+    std::atomic<int> holdNext_{0};
+    std::atomic<bool> holding_{false};
     LocalHttpServer server_;
 };
 
@@ -155,6 +177,43 @@ TEST_P(BackendIntegrationTest, DeliveredMoneyArrivesExactlyOnceThroughLostAnswer
     engine.reset();
 }
 
+// Every resume sends a report, so a quick return to the foreground on a slow backend leaves an
+// early report's answer on the way while later reports are answered and confirmed.
+TEST_P(BackendIntegrationTest, AnAnswerThatArrivesAfterLaterOnesPaysNothingAgain) {
+    BackendProcess service({"--db", storage.db()});
+    DroppingProxy slow(service.base());
+    StartGame(service.base());
+    WaitForAnswer();
+    const int32_t id = profile->id;
+    ASSERT_GE(id, 1);
+
+    Deliver(id, 250);
+    slow.HoldNext(std::chrono::seconds(3));
+    G::O->HTTPClient->host = slow.base();
+    engine->SetApplicationPaused(false);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!slow.Holding() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(slow.Holding());
+
+    ResumeVia(service.base());  // pays the delivery
+    EXPECT_EQ(StoredMoney(), 250);
+    ResumeVia(service.base());  // confirms it; its answer has no delivery
+    EXPECT_EQ(StoredMoney(), 250);
+    WaitForAnswer();  // the held answer, with the delivery in it
+    EXPECT_EQ(StoredMoney(), 250);
+    EXPECT_EQ(profile->money, 250);
+    ResumeVia(service.base());
+    EXPECT_EQ(StoredMoney(), 250);
+
+    // The next delivery still arrives.
+    Deliver(id, 40);
+    ResumeVia(service.base());
+    EXPECT_EQ(StoredMoney(), 290);
+    engine.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Storages, BackendIntegrationTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 
@@ -179,27 +238,82 @@ nlohmann::json Inner(const httplib::Result& result) {
 
 }  // namespace
 
-// A player whose id came from an earlier installation reports before anyone registers; new
-// players never get that id.
-TEST_P(BackendStorageTest, APlayerReportedUnderAnUnknownIdIsKeptAndNewIdsPassIt) {
+// Reports for ids no registration gave, the highest and many just ahead of the sequence, store
+// nothing and leave the sequence where it was: registrations go on from 1.
+TEST_P(BackendStorageTest, AReportForAnIdNeverGivenIsRefusedAndTakesNoId) {
     BackendProcess service({"--db", storage.db()});
     httplib::Client client(service.base().substr(0, service.base().size() - 1));
-    const std::string report =
-        "action=getUserData&id=2&money=5&level=1&tutorial_last=0&game_version=1&username=Old&platform=Android"
-        "&lang=Russian&version=1";
-    EXPECT_EQ(Inner(client.Post("/gateway.php", report, "application/x-www-form-urlencoded"))["id"], 2);
-    std::set<int32_t> ids = {2};
-    for (int i = 0; i < 3; ++i) {
+    const auto report = [](int64_t id) {
+        return "action=getUserData&id=" + std::to_string(id) +
+               "&money=5&level=1&tutorial_last=0&game_version=1&username=Old&platform=Android&lang=Russian"
+               "&version=1";
+    };
+    std::vector<int64_t> ids = {2147483647};
+    for (int64_t id = 1; id <= 150; ++id) {
+        ids.push_back(id);
+    }
+    for (const int64_t id : ids) {
+        const auto result = client.Post("/gateway.php", report(id), "application/x-www-form-urlencoded");
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 403) << id;
+    }
+    for (int32_t expected = 1; expected <= 3; ++expected) {
         const auto answer = Inner(client.Post("/gateway.php", "action=registerUser&init_version=1",
                                               "application/x-www-form-urlencoded"));
-        ASSERT_TRUE(answer.contains("id")) << answer.dump();
-        EXPECT_TRUE(ids.insert(answer["id"].get<int32_t>()).second) << answer.dump();
+        EXPECT_EQ(answer.value("id", 0), expected) << answer.dump();
     }
     const auto delivered =
-        BackendProcess::Run({"deliver", "--id", "2", "--money", "15", "--db", storage.db()});
-    ASSERT_EQ(delivered.exitCode, 0);
-    const auto answer = Inner(client.Post("/gateway.php", report, "application/x-www-form-urlencoded"));
-    EXPECT_EQ(answer["delivery"]["money"], 15);
+        BackendProcess::Run({"deliver", "--id", "4", "--money", "15", "--db", storage.db()});
+    EXPECT_NE(delivered.exitCode, 0) << "no such player";
+}
+
+// One copy's connections are a small pool with time limits: a row locked elsewhere holds only the
+// report that needs it, and that one not for long.
+TEST_P(BackendStorageTest, ALockedRowHoldsOnlyTheRequestThatNeedsIt) {
+    if (GetParam() != "postgresql") {
+        GTEST_SKIP() << "SQLite has one writer at a time";
+    }
+    BackendProcess service({"--db", storage.db()});
+    const std::string base = service.base().substr(0, service.base().size() - 1);
+    httplib::Client client(base);
+    const auto first = Inner(client.Post("/gateway.php", "action=registerUser&init_version=1",
+                                         "application/x-www-form-urlencoded"));
+    ASSERT_TRUE(first.contains("secret"));
+    const std::string report =
+        "action=getUserData&id=1&money=5&level=1&tutorial_last=0&game_version=1&username=A&platform=P&lang=L"
+        "&version=1&secret=" +
+        first["secret"].get<std::string>();
+
+    PGconn* locker = PQconnectdb(storage.db().c_str());
+    ASSERT_EQ(PQstatus(locker), CONNECTION_OK);
+    PQclear(PQexec(locker, "BEGIN"));
+    PGresult* locked = PQexec(locker, "SELECT * FROM users WHERE id = 1 FOR UPDATE");
+    ASSERT_EQ(PQresultStatus(locked), PGRES_TUPLES_OK);
+    PQclear(locked);
+
+    std::atomic<int> blockedStatus{0};
+    std::thread blocked([&] {
+        httplib::Client waiting(base);
+        waiting.set_read_timeout(20, 0);
+        const auto result = waiting.Post("/gateway.php", report, "application/x-www-form-urlencoded");
+        blockedStatus = result ? result->status : -1;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    httplib::Client other(base);
+    other.set_read_timeout(1, 0);
+    for (int i = 0; i < 3; ++i) {
+        const auto registered = other.Post("/gateway.php", "action=registerUser&init_version=1",
+                                           "application/x-www-form-urlencoded");
+        ASSERT_TRUE(registered) << "a registration waited for the locked row";
+        EXPECT_EQ(registered->status, 200);
+    }
+    blocked.join();
+    EXPECT_EQ(blockedStatus, 500) << "the locked report gives up with a storage failure";
+    PQclear(PQexec(locker, "ROLLBACK"));
+    PQfinish(locker);
+    const auto after = client.Post("/gateway.php", report, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, BackendStorageTest, ::testing::Values("sqlite", "postgresql"),

@@ -79,9 +79,9 @@ protected:
         return figures;
     }
 
-    // A registration on a new connection gets its answer.
+    // A registration on a new connection gets its answer, soon.
     void ExpectServing() {
-        LoopbackConnection connection(port, 20s);
+        LoopbackConnection connection(port, 3s);
         ASSERT_TRUE(connection.Open());
         ASSERT_TRUE(connection.Send(LoopbackConnection::Request(
             "POST", "/gateway.php", "action=registerUser&init_version=1", false)));
@@ -153,11 +153,13 @@ TEST_P(BackendLoadTest, ClientsThatVanishMidRequestLeaveTheServiceServing) {
          }},
     };
 
-    // Slow clients, more than a small pool of workers, each stuck in its request: a new client is
-    // answered while they still hold their connections, not once they have timed out.
+    // Slow clients, far more than a pool of workers, each stuck in its request: a new client is
+    // answered while they still hold their connections, not once they have timed out. They come
+    // from addresses of their own, each within the service's cap of connections an address.
     std::vector<std::unique_ptr<LoopbackConnection>> held;
-    for (int i = 0; i < 48; ++i) {
-        held.push_back(std::make_unique<LoopbackConnection>(port, 20s));
+    for (int i = 0; i < 200; ++i) {
+        held.push_back(
+            std::make_unique<LoopbackConnection>(port, 20s, "127.0.0." + std::to_string(2 + i % 5)));
         ASSERT_TRUE(held.back()->Open());
         ASSERT_TRUE(held.back()->Send(cases[static_cast<std::size_t>(i) % 6].sent));
     }
@@ -173,7 +175,7 @@ TEST_P(BackendLoadTest, ClientsThatVanishMidRequestLeaveTheServiceServing) {
         vanishers.emplace_back([&] {
             while (loading) {
                 for (const auto& vanishing : cases) {
-                    LoopbackConnection connection(port, 20s);
+                    LoopbackConnection connection(port, 20s, "127.0.0.9");
                     if (connection.Open() && connection.Send(vanishing.sent)) {
                         vanishing.leave(connection);
                     }
@@ -184,7 +186,7 @@ TEST_P(BackendLoadTest, ClientsThatVanishMidRequestLeaveTheServiceServing) {
     // A slow client that does finish: its request in pieces, then it reads the answer.
     std::thread slow([&] {
         while (loading) {
-            LoopbackConnection connection(port, 20s);
+            LoopbackConnection connection(port, 20s, "127.0.0.10");
             ASSERT_TRUE(connection.Open());
             for (std::size_t at = 0; at < whole.size(); at += 16) {
                 ASSERT_TRUE(connection.Send(whole.substr(at, 16)));

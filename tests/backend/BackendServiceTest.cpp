@@ -3,10 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/sqlite/SQLiteConnection.h"
+#include "server/load/LoopbackConnection.h"
 #include "support/BackendProcess.h"
 
 using testing_support::BackendProcess;
@@ -155,7 +159,13 @@ TEST_F(BackendServiceTest, ABadRequestIsRefusedWith400AndChangesNothing) {
             EXPECT_TRUE(nlohmann::json::parse(envelope["data"].get<std::string>()).contains("error")) << body;
         }
     }
-    EXPECT_EQ(client.Get("/other.php?action=registerUser&init_version=1")->status, 404);
+    // The route is its path exactly.
+    for (const std::string path : {"/other.php", "/gatewayXphp", "/gateway.php/", "/gateway.phpx",
+                                   "//gateway.php", "/x/gateway.php", "/gateway.PHP"}) {
+        const auto result = client.Get(path + "?action=registerUser&init_version=1");
+        ASSERT_TRUE(result) << path;
+        EXPECT_EQ(result->status, 404) << path;
+    }
     EXPECT_EQ(Snapshot(), before);
 }
 
@@ -191,12 +201,43 @@ TEST_F(BackendServiceTest, AReportWithoutThePlayersSecretIsRefusedAndHandsNothin
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Inner(Post(report))["delivery"]["money"], 250);
 
-    // A player from before secrets has none and reports without one.
-    const std::string earlier =
-        "action=getUserData&id=7&money=1&level=1&tutorial_last=0&game_version=1&username=Old&platform=Android"
-        "&lang=Russian&version=1";
-    EXPECT_EQ(Inner(Post(earlier))["id"], 7);
-    EXPECT_EQ(Inner(Post(earlier))["id"], 7);
+    // The game sends the secret in a header; the parameter is for games from before.
+    const auto withHeader = [&](const std::string& fields, const std::string& given) {
+        return client.Post("/gateway.php", {{"X-Cardrow-Secret", given}}, fields,
+                           "application/x-www-form-urlencoded");
+    };
+    EXPECT_EQ(Inner(withHeader(kReportFields, secret))["delivery"]["money"], 250);
+    EXPECT_EQ(withHeader(kReportFields, other)->status, 403);
+    EXPECT_EQ(withHeader(kReportFields, "x")->status, 400);
+    EXPECT_EQ(withHeader(kReportFields + "&secret=" + secret, secret)->status, 400) << "given twice";
+}
+
+// Players from before secrets have none: the first report gets one, and every later one needs it.
+TEST_F(BackendServiceTest, APlayerWithoutASecretGetsOneWithItsFirstReportAndNeedsItFromThenOn) {
+    RegisterFirst();
+    {
+        tessel::SQLiteConnection db(storage.db(), tessel::SQLiteOpenMode::ReadWrite);
+        db.Execute("UPDATE users SET secret_hash = '' WHERE id = 1");
+    }
+    BackendProcess::Run({"deliver", "--id", "1", "--money", "250", "--db", storage.db()});
+    const nlohmann::json first = Inner(Post(kReportFields));
+    ASSERT_TRUE(first["secret"].is_string()) << first.dump();
+    const std::string given = first["secret"];
+    EXPECT_EQ(given.size(), 64u);
+    EXPECT_NE("&secret=" + given, report.substr(report.rfind('&')));
+    EXPECT_EQ(first["delivery"]["money"], 250);
+
+    const std::string before = Snapshot();
+    for (const std::string& wrong : {std::string(), report.substr(report.rfind('&'))}) {
+        const auto result = Post(kReportFields + wrong);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 403) << wrong;
+    }
+    EXPECT_EQ(Snapshot(), before);
+    const nlohmann::json next = Inner(client.Post("/gateway.php", {{"X-Cardrow-Secret", given}},
+                                                  kReportFields, "application/x-www-form-urlencoded"));
+    EXPECT_FALSE(next.contains("secret")) << next.dump();
+    EXPECT_EQ(next["delivery"]["money"], 250);
 }
 
 TEST_F(BackendServiceTest, DeliverRefusesWhatIsNotAPlayerOrAnAmount) {
@@ -222,7 +263,7 @@ TEST_F(BackendServiceTest, DeliverRefusesWhatIsNotAPlayerOrAnAmount) {
 }
 
 // A file from before players had secrets: its players keep reporting without one, new ones get one.
-TEST(BackendServiceFileTest, AFileFromBeforeSecretsGetsTheColumnAndItsPlayersReportWithoutOne) {
+TEST(BackendServiceFileTest, AFileFromBeforeSecretsGetsTheColumnAndItsPlayersGetOneWithTheirFirstReport) {
     TestStorage storage("sqlite");
     {
         tessel::SQLiteConnection db(storage.db(), tessel::SQLiteOpenMode::ReadWriteCreate);
@@ -243,6 +284,8 @@ TEST(BackendServiceFileTest, AFileFromBeforeSecretsGetsTheColumnAndItsPlayersRep
     const auto reported = client.Post("/gateway.php", kReportFields, "application/x-www-form-urlencoded");
     ASSERT_TRUE(reported);
     EXPECT_EQ(reported->status, 200) << reported->body;
+    EXPECT_NE(reported->body.find("secret"), std::string::npos) << reported->body;
+    EXPECT_EQ(client.Post("/gateway.php", kReportFields, "application/x-www-form-urlencoded")->status, 403);
     const auto registered = client.Post("/gateway.php", "action=registerUser&init_version=1",
                                         "application/x-www-form-urlencoded");
     ASSERT_TRUE(registered);
@@ -253,4 +296,151 @@ TEST(BackendServiceFileTest, AFileFromBeforeSecretsGetsTheColumnAndItsPlayersRep
         "action=getUserData&id=2&money=1&level=1&tutorial_last=0&game_version=1&username=A&platform=P&lang=L"
         "&version=1";
     EXPECT_EQ(client.Post("/gateway.php", withoutSecret, "application/x-www-form-urlencoded")->status, 403);
+}
+
+namespace {
+
+using backend::LoopbackConnection;
+using namespace std::chrono_literals;
+
+int PortOf(const BackendProcess& service) {
+    const std::string& base = service.base();
+    return std::stoi(base.substr(base.rfind(':') + 1));
+}
+
+const std::string kRegistration =
+    LoopbackConnection::Request("GET", "/gateway.php", "action=registerUser&init_version=1", true);
+
+// A registration from its own address is answered at once.
+void ExpectServing(int port, const std::string& source = "127.0.0.1") {
+    LoopbackConnection connection(port, 2s, source);
+    ASSERT_TRUE(connection.Open());
+    ASSERT_TRUE(connection.Send(kRegistration));
+    const auto answer = connection.Read();
+    ASSERT_TRUE(answer) << "no answer from " << source;
+    EXPECT_EQ(answer->status, 200) << answer->body;
+}
+
+}  // namespace
+
+TEST_F(BackendServiceTest, AHeadOverItsCapsIsRefusedAndItsConnectionClosed) {
+    const int port = PortOf(service);
+    std::string manyLines = "GET /gateway.php?action=registerUser&init_version=1 HTTP/1.1\r\n";
+    for (int i = 0; i < 200; ++i) {
+        manyLines += "X-Line-" + std::to_string(i) + ": 1\r\n";
+    }
+    const struct {
+        const char* name;
+        std::string head;
+    } cases[] = {
+        {"one line of 9 KB", "GET /gateway.php HTTP/1.1\r\nX-Long: " + std::string(9000, 'a') + "\r\n\r\n"},
+        {"a request line of 9 KB", "GET /gateway.php?" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n"},
+        {"200 short lines", manyLines + "\r\n"},
+        {"200 short lines, no end yet", manyLines},
+    };
+    for (const auto& c : cases) {
+        LoopbackConnection connection(port, 5s);
+        ASSERT_TRUE(connection.Open());
+        connection.Send(c.head);
+        const auto answer = connection.Read();
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(answer->status, 431) << c.name;
+        EXPECT_TRUE(connection.PeerClosed(2s)) << c.name;
+    }
+
+    // Header lines of 8 KB without end: the connection is closed after the first few, not read on.
+    LoopbackConnection flood(port, 5s);
+    ASSERT_TRUE(flood.Open());
+    const std::string line = "X-Flood: " + std::string(8192, 'f') + "\r\n";
+    std::size_t sent = 0;
+    ASSERT_TRUE(flood.Send("GET /gateway.php HTTP/1.1\r\n"));
+    while (sent < (64u << 20) && flood.Send(line)) {
+        sent += line.size();
+    }
+    EXPECT_LT(sent, 16u << 20) << "the service read on";
+    ExpectServing(port);
+}
+
+// Without Nagle's delay and in one write: a kept-alive client gets each answer whole at once,
+// not its head now and its body after the delayed acknowledgement.
+TEST_F(BackendServiceTest, EveryAnswerOnAKeptAliveConnectionArrivesWhole) {
+    LoopbackConnection connection(PortOf(service), 5s);
+    ASSERT_TRUE(connection.Open());
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(connection.Send(kRegistration));
+        const auto piece = connection.ReadPiece();
+        ASSERT_TRUE(piece) << i;
+        const std::size_t headEnd = piece->find("\r\n\r\n");
+        ASSERT_NE(headEnd, std::string::npos) << *piece;
+        const std::size_t length = piece->find("Content-Length: ");
+        ASSERT_NE(length, std::string::npos) << *piece;
+        EXPECT_EQ(piece->size() - headEnd - 4, std::stoul(piece->substr(length + 16))) << i << ": " << *piece;
+    }
+}
+
+// Clients that send their requests a line at a time, or not at all, hold no worker: others are
+// answered meanwhile, and each is dropped once its request has taken longer than its deadline.
+TEST(BackendSlowClientsTest, SlowClientsHoldNoWorkerAndAreDroppedAtTheirDeadline) {
+    TestStorage storage("sqlite");
+    BackendProcess service({"--db", storage.db(), "--max-per-address", "8"});
+    const int port = PortOf(service);
+    std::vector<std::unique_ptr<LoopbackConnection>> slow;
+    for (int i = 0; i < 200; ++i) {
+        slow.push_back(
+            std::make_unique<LoopbackConnection>(port, 2s, "127.0.1." + std::to_string(1 + i / 8)));
+        ASSERT_TRUE(slow.back()->Open());
+        ASSERT_TRUE(slow.back()->Send("POST /gateway.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    }
+    ExpectServing(port);
+
+    // Over the cap of one address: refused at once, while other addresses are served.
+    LoopbackConnection over(port, 2s, "127.0.1.1");
+    ASSERT_TRUE(over.Open());
+    over.Send(kRegistration);
+    const auto refused = over.Read();
+    EXPECT_TRUE(!refused || refused->status == 503);
+    EXPECT_TRUE(over.PeerClosed(1s));
+    ExpectServing(port, "127.0.2.1");
+
+    // A line every 200 ms: dropped at the deadline of the whole request, whatever each read took.
+    LoopbackConnection trickle(port, 200ms, "127.0.3.1");
+    ASSERT_TRUE(trickle.Open());
+    ASSERT_TRUE(trickle.Send("POST /gateway.php HTTP/1.1\r\n"));
+    std::optional<std::string> answer;
+    for (int i = 0; i < 75 && !answer; ++i) {
+        trickle.Send("X-Slow-" + std::to_string(i) + ": 1\r\n");
+        answer = trickle.ReadPiece();
+    }
+    ASSERT_TRUE(answer) << "not dropped in 15 s";
+    EXPECT_EQ(answer->rfind("HTTP/1.1 408 ", 0), 0u) << *answer;
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+        const auto late = slow[i]->Read();
+        ASSERT_TRUE(late) << "slow client " << i << " was not dropped";
+        EXPECT_EQ(late->status, 408) << "slow client " << i;
+    }
+
+    // Once dropped, an address may connect again.
+    ExpectServing(port, "127.0.1.1");
+}
+
+TEST(BackendRouteTest, TheBaseIsMatchedAsTextWhole) {
+    TestStorage storage("sqlite");
+    BackendProcess service({"--db", storage.db(), "--base", "/v1.2/"});
+    const int port = PortOf(service);
+    const struct {
+        const char* path;
+        int status;
+    } cases[] = {
+        {"/v1.2/gateway.php", 200},     {"/v1x2/gateway.php", 404}, {"/v1.2/gatewayXphp", 404},
+        {"/v1.2/gateway.php.bak", 404}, {"/gateway.php", 404},
+    };
+    for (const auto& c : cases) {
+        LoopbackConnection connection(port, 2s);
+        ASSERT_TRUE(connection.Open());
+        ASSERT_TRUE(connection.Send(
+            LoopbackConnection::Request("GET", c.path, "action=registerUser&init_version=1", false)));
+        const auto answer = connection.Read();
+        ASSERT_TRUE(answer) << c.path;
+        EXPECT_EQ(answer->status, c.status) << c.path;
+    }
 }

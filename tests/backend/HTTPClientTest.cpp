@@ -137,6 +137,7 @@ TEST_F(BackendFixture, StatusFollowsTheAnswerOnBothTransports) {
         {"ok", 200, R"({"result":1,"data":"x"})", RequestStatus::OK, RequestStatus::OK},
         {"empty", 200, "", RequestStatus::OK, RequestStatus::ServerNotResponding},
         {"bad", 400, R"({"result":0})", RequestStatus::BadRequest, RequestStatus::BadRequest},
+        {"refused", 403, R"({"result":0})", RequestStatus::Refused, RequestStatus::Refused},
         {"down", 500, "oops", RequestStatus::ServerNotResponding, RequestStatus::ServerNotResponding},
         {"gone", 404, "", RequestStatus::ServerNotResponding, RequestStatus::ServerNotResponding},
         {"moved", 302, "", RequestStatus::ServerNotResponding, RequestStatus::ServerNotResponding},

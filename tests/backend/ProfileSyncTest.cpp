@@ -133,6 +133,7 @@ TEST_F(ProfileSyncTest, ANewPlayerRegistersAtStartAndThenReportsUnderTheNewId) {
     tessel::Application::SetVersion("");
 }
 
+// In a header on both transports: never in the address or the body, which proxies and logs keep.
 TEST_F(ProfileSyncTest, TheSecretGivenWithTheIdGoesWithEveryReportAndNeverIntoTheLog) {
     const std::string secret(64, 'c');
     SetAnswer(R"({"action":"registerUser","id":42,"secret":")" + secret + "\"}");
@@ -140,9 +141,20 @@ TEST_F(ProfileSyncTest, TheSecretGivenWithTheIdGoesWithEveryReportAndNeverIntoTh
     WaitForAnswers(1);
     EXPECT_EQ(Metrics().GetVariable("backend_secret").text, secret);
     SetAnswer(R"({"action":"getUserData"})");
-    ResumeAndWait();
-    const std::string body = LastBody();
-    EXPECT_EQ(body.substr(body.rfind('&')), "&secret=" + secret);
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous client" : "engine requests");
+        G::O->HTTPClient =
+            tessel::Object::Create("HTTPClient").AddComponent<HTTPClient>(server.base(), async);
+        ResumeAndWait();
+        const LocalHttpServer::Seen seen = server.seen().back();
+        EXPECT_EQ(seen.method, async ? "GET" : "POST");
+        const auto header = seen.headers.find("X-Cardrow-Secret");
+        ASSERT_NE(header, seen.headers.end());
+        EXPECT_EQ(header->second, secret);
+        EXPECT_EQ(seen.target.find("secret"), std::string::npos) << seen.target;
+        EXPECT_EQ(seen.body.find("secret"), std::string::npos) << seen.body;
+        EXPECT_NE((seen.target + seen.body).find("action=getUserData&id=42"), std::string::npos);
+    }
     for (const auto& line : log->Messages()) {
         EXPECT_EQ(line.find(secret.substr(0, 16)), std::string::npos) << line;
     }
@@ -160,8 +172,38 @@ TEST_F(ProfileSyncTest, TheSecretGivenWithTheIdGoesWithEveryReportAndNeverIntoTh
         EXPECT_EQ(Metrics().GetVariable("backend_secret").text, "");
         SetAnswer(R"({"action":"getUserData"})");
         ResumeAndWait();
-        EXPECT_EQ(LastBody().find("secret"), std::string::npos) << LastBody();
+        EXPECT_EQ(server.seen().back().headers.count("X-Cardrow-Secret"), 0u);
     }
+
+    // A player without one is given one with a report's answer, and sends it from then on.
+    const std::string given(64, 'd');
+    SetAnswer(R"({"action":"getUserData","id":43,"secret":")" + given + "\"}");
+    ResumeAndWait();
+    EXPECT_EQ(Metrics().GetVariable("backend_secret").text, given);
+    SetAnswer(R"({"action":"getUserData"})");
+    ResumeAndWait();
+    EXPECT_EQ(server.seen().back().headers.find("X-Cardrow-Secret")->second, given);
+    for (const auto& line : log->Messages()) {
+        EXPECT_EQ(line.find(given.substr(0, 16)), std::string::npos) << line;
+    }
+}
+
+// A 403 means the backend knows neither the player nor its secret: said in the log and the settings
+// window, and nothing is applied; an accepted report clears it.
+TEST_F(ProfileSyncTest, ARefusalIsLoggedAsSuchAndRemembered) {
+    LocalHttpServer refusing([](const httplib::Request&, httplib::Response& r) {
+        r.status = 403;
+        r.set_content(R"({"result":0,"data":"{\"error\":\"wrong secret\"}"})", "application/json");
+    });
+    Start(5, 300, refusing.base());
+    ResumeAndWait();
+    EXPECT_TRUE(profile->syncRefused);
+    EXPECT_TRUE(log->Contains("Backend refused the profile's report"));
+    EXPECT_EQ(StoredMoney(), 300);
+    G::O->HTTPClient = MakeClient(server.base());
+    SetAnswer(R"({"action":"getUserData"})");
+    ResumeAndWait();
+    EXPECT_FALSE(profile->syncRefused);
 }
 
 TEST_F(ProfileSyncTest, AnIdThatIsNotAnIntegerInRangeIsIgnored) {

@@ -84,6 +84,7 @@ const std::vector<std::string> kUsedVariables = {
     "free_energy_time",
     "patrol_tutorial_step",
     "delivery_applied",
+    "delivery_highest",
     "backend_secret",
     "sound",
     "music",

@@ -46,6 +46,14 @@ TEST_F(SettingsWindowTest, VersionLineNamesTheLanguageInEnglish) {
     EXPECT_EQ(Open().versionString->text, "ver. 2.0.1 / Russian; user ID: 0");
 }
 
+TEST_F(SettingsWindowTest, VersionLineSaysWhenTheBackendRefusedTheSync) {
+    Start(SystemLanguage::Russian);
+    tessel::Application::SetVersion("2.0.1");
+    G::O->PlayerData->id = 7;
+    G::O->PlayerData->syncRefused = true;
+    EXPECT_EQ(Open().versionString->text, "ver. 2.0.1 / Russian; user ID: 7; сервер отклонил синхронизацию");
+}
+
 TEST_F(SettingsWindowTest, SoundOffShowsFromATenthOfASecondAndOneToggleTurnsItOnAndStoresIt) {
     Start();
     Metrics().SetVariable("sound", 0);

@@ -24,6 +24,7 @@ public:
         std::string body;
         std::string contentType;
         std::string expect;
+        httplib::Headers headers;
     };
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
@@ -32,8 +33,8 @@ public:
             {
                 std::lock_guard lock(mutex_);
                 seen_.push_back({request.method, request.target, request.body,
-                                 request.get_header_value("Content-Type"),
-                                 request.get_header_value("Expect")});
+                                 request.get_header_value("Content-Type"), request.get_header_value("Expect"),
+                                 request.headers});
             }
             handler_(request, response);
         };
