@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <exception>
 #include <limits>
 
 namespace backend {
@@ -142,9 +143,70 @@ void SqliteStorage::Execute(const char* sql) {
     }
 }
 
+struct SqliteStorage::Waiting {
+    const std::function<void()>* work = nullptr;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+void SqliteStorage::InBatch(const std::function<void()>& work) {
+    Waiting me;
+    me.work = &work;
+    std::unique_lock lock(mutex_);
+    queue_.push_back(&me);
+    while (!me.done) {
+        if (leading_) {
+            batchDone_.wait(lock);
+            continue;
+        }
+        // No write under way: this call writes everything waiting, its own included.
+        leading_ = true;
+        std::vector<Waiting*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        RunBatch(batch);
+        lock.lock();
+        for (Waiting* waiting : batch) {
+            waiting->done = true;
+        }
+        leading_ = false;
+        batchDone_.notify_all();
+    }
+    if (me.error) {
+        std::rethrow_exception(me.error);
+    }
+}
+
+void SqliteStorage::RunBatch(const std::vector<Waiting*>& batch) {
+    try {
+        WriteTransaction transaction(db_);
+        for (Waiting* waiting : batch) {
+            Execute("SAVEPOINT call");
+            try {
+                (*waiting->work)();
+            } catch (...) {
+                waiting->error = std::current_exception();
+                Execute("ROLLBACK TO call");
+            }
+            Execute("RELEASE call");
+        }
+        transaction.Commit();
+    } catch (...) {
+        for (Waiting* waiting : batch) {
+            if (!waiting->error) {
+                waiting->error = std::current_exception();
+            }
+        }
+    }
+}
+
 int32_t SqliteStorage::RegisterUser(const std::string& initVersion, const std::string& secretHash) {
-    std::lock_guard lock(mutex_);
-    WriteTransaction transaction(db_);
+    int32_t given = 0;
+    InBatch([&] { given = Register(initVersion, secretHash); });
+    return given;
+}
+
+int32_t SqliteStorage::Register(const std::string& initVersion, const std::string& secretHash) {
     Statement insert(
         db_, "INSERT INTO users (init_version, registered, secret_hash) VALUES (?1, ?2, ?3) RETURNING id");
     insert.Bind(1, initVersion).Bind(2, Now()).Bind(3, secretHash);
@@ -157,14 +219,18 @@ int32_t SqliteStorage::RegisterUser(const std::string& initVersion, const std::s
     if (id < 1 || id > std::numeric_limits<int32_t>::max()) {
         throw StorageError("No player ids left");
     }
-    transaction.Commit();
     return static_cast<int32_t>(id);
 }
 
 ReportAnswer SqliteStorage::ReportUser(const PlayerReport& report, const std::vector<int64_t>& confirmed,
                                        const std::string& issuedSecretHash) {
-    std::lock_guard lock(mutex_);
-    WriteTransaction transaction(db_);
+    ReportAnswer answer;
+    InBatch([&] { answer = Report(report, confirmed, issuedSecretHash); });
+    return answer;
+}
+
+ReportAnswer SqliteStorage::Report(const PlayerReport& report, const std::vector<int64_t>& confirmed,
+                                   const std::string& issuedSecretHash) {
     ReportAnswer answer;
     Statement secret(db_, "SELECT secret_hash FROM users WHERE id = ?1");
     secret.Bind(1, report.id);
@@ -201,13 +267,16 @@ ReportAnswer SqliteStorage::ReportUser(const PlayerReport& report, const std::ve
     if (next.Step()) {
         answer.delivery = Delivery{next.Integer(0), static_cast<int32_t>(next.Integer(1))};
     }
-    transaction.Commit();
     return answer;
 }
 
 std::optional<int64_t> SqliteStorage::QueueDelivery(int32_t id, int32_t money) {
-    std::lock_guard lock(mutex_);
-    WriteTransaction transaction(db_);
+    std::optional<int64_t> number;
+    InBatch([&] { number = Queue(id, money); });
+    return number;
+}
+
+std::optional<int64_t> SqliteStorage::Queue(int32_t id, int32_t money) {
     Statement known(db_, "SELECT 1 FROM users WHERE id = ?1");
     known.Bind(1, id);
     if (!known.Step()) {
@@ -222,7 +291,6 @@ std::optional<int64_t> SqliteStorage::QueueDelivery(int32_t id, int32_t money) {
     const int64_t number = insert.Integer(0);
     while (insert.Step()) {
     }
-    transaction.Commit();
     return number;
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -126,7 +127,10 @@ public:
           requests_(requests),
           end_(end),
           keepAlive_(index % 2 == 0),
-          connection_(settings.port, settings.requestLimit) {}
+          connection_(settings.ports.empty()
+                          ? settings.port
+                          : settings.ports[static_cast<std::size_t>(index) % settings.ports.size()],
+                      settings.requestLimit) {}
 
     void Run() {
         PlayerReport player;
@@ -273,6 +277,47 @@ private:
     std::string secret_;  // of the client's player
 };
 
+// Connections that each send a header line a second and never end their requests.
+void SlowClients(const LoadSettings& settings, const std::atomic<bool>& stop) {
+    std::vector<std::unique_ptr<LoopbackConnection>> connections;
+    for (int i = 0; i < settings.slowClients; ++i) {
+        connections.push_back(std::make_unique<LoopbackConnection>(
+            settings.port, std::chrono::milliseconds(500), "127.0.1." + std::to_string(1 + i / 50)));
+    }
+    while (!stop) {
+        for (auto& connection : connections) {
+            if (!connection->IsOpen()) {
+                if (connection->Open()) {
+                    connection->Send("POST " + settings.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+                }
+            } else {
+                connection->Send("X-Slow: 1\r\n");
+            }
+        }
+        for (int i = 0; i < 10 && !stop; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+}
+
+// A connection that sends 8 KB header lines without end, connecting again when it is cut off.
+void Flood(const LoadSettings& settings, int index, const std::atomic<bool>& stop) {
+    LoopbackConnection connection(settings.port, std::chrono::milliseconds(500),
+                                  "127.0.2." + std::to_string(1 + index));
+    const std::string line = "X-Flood: " + std::string(8192, 'f') + "\r\n";
+    while (!stop) {
+        if (!connection.IsOpen()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!connection.Open() || !connection.Send("GET " + settings.path + " HTTP/1.1\r\n")) {
+                continue;
+            }
+        }
+        if (!connection.Send(line)) {
+            connection.Close();
+        }
+    }
+}
+
 }  // namespace
 
 double LoadFigures::Percentile(double p) const {
@@ -285,7 +330,19 @@ double LoadFigures::Percentile(double p) const {
 }
 
 LoadFigures LoadRun::Run(const LoadSettings& settings) {
-    const auto end = Clock::now() + settings.limit;
+    std::atomic<bool> stopHostile{false};
+    std::vector<std::thread> hostile;
+    if (settings.slowClients > 0) {
+        hostile.emplace_back([&] { SlowClients(settings, stopHostile); });
+    }
+    for (int f = 0; f < settings.floods; ++f) {
+        hostile.emplace_back([&, f] { Flood(settings, f, stopHostile); });
+    }
+    if (!hostile.empty()) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // let them take their connections
+    }
+    const auto start = Clock::now();
+    const auto end = start + settings.limit;
     std::vector<std::unique_ptr<Client>> clients;
     clients.reserve(static_cast<std::size_t>(settings.clients));
     for (int c = 0; c < settings.clients; ++c) {
@@ -311,6 +368,11 @@ LoadFigures LoadRun::Run(const LoadSettings& settings) {
         }
         all.latencies.insert(all.latencies.end(), one.latencies.begin(), one.latencies.end());
         all.players.insert(all.players.end(), one.players.begin(), one.players.end());
+    }
+    all.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    stopHostile = true;
+    for (auto& thread : hostile) {
+        thread.join();
     }
     std::sort(all.latencies.begin(), all.latencies.end());
     return all;

@@ -51,6 +51,9 @@ bool LoopbackConnection::Open() {
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     sockaddr_in from{};
     from.sin_family = AF_INET;
+    // The port is picked at connect, per destination, so that many connections from one address
+    // do not run out of ports.
+    setsockopt(fd_, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
     if (inet_pton(AF_INET, source_.c_str(), &from.sin_addr) != 1 ||
         bind(fd_, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
         Close();

@@ -2,11 +2,13 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/sqlite/SQLiteConnection.h"
@@ -442,5 +444,43 @@ TEST(BackendRouteTest, TheBaseIsMatchedAsTextWhole) {
         const auto answer = connection.Read();
         ASSERT_TRUE(answer) << c.path;
         EXPECT_EQ(answer->status, c.status) << c.path;
+    }
+}
+
+// Calls that arrive together are committed together; a refused one among them undoes only itself.
+TEST_F(BackendServiceTest, CallsCommittedTogetherKeepEachTheirOwnOutcome) {
+    constexpr int kPlayers = 8;
+    std::vector<std::string> secrets;
+    for (int i = 0; i < kPlayers; ++i) {
+        secrets.push_back(Inner(Post("action=registerUser&init_version=1"))["secret"]);
+    }
+    std::vector<std::thread> threads;
+    std::atomic<int> wrongAnswers{0};
+    for (int i = 0; i < kPlayers; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client own(service.base().substr(0, service.base().size() - 1));
+            for (int k = 1; k <= 40; ++k) {
+                const bool honest = k % 2 == 0;
+                const std::string& secret =
+                    secrets[static_cast<std::size_t>(honest ? i : (i + 1) % kPlayers)];
+                const std::string fields = "action=getUserData&id=" + std::to_string(i + 1) +
+                                           "&money=" + std::to_string(k) +
+                                           "&level=1&tutorial_last=0&game_version=1&username=U&platform=P"
+                                           "&lang=L&version=1";
+                const auto result = own.Post("/gateway.php", {{"X-Cardrow-Secret", secret}}, fields,
+                                             "application/x-www-form-urlencoded");
+                if (!result || result->status != (honest ? 200 : 403)) {
+                    ++wrongAnswers;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrongAnswers, 0);
+    tessel::SQLiteConnection db(storage.db(), tessel::SQLiteOpenMode::ReadOnly);
+    for (const auto& row : db.QueryRows("SELECT money FROM users ORDER BY id")) {
+        EXPECT_EQ(row.Integer("money"), 40);
     }
 }
