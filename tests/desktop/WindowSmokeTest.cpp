@@ -328,10 +328,27 @@ TEST_P(WindowSmokeTest, TheRealWindowPlaysWithPointerAndKeysAndQuitsCleanly) {
         Key("Return");
         Sleep(1.2);
     }
-    // Escape opens the exit window; the pointer closes it with Cancel.
+    // Escape opens the exit window; the pointer closes it with Cancel. The window takes no press until
+    // its show state has played in game time, which a slow machine stretches: click until it goes.
+    const auto hides = [&] {
+        int count = 0;
+        std::istringstream logLines(ReadFile(log));
+        for (std::string line; std::getline(logLines, line);) {
+            if (line.find("PLAY: Window") != std::string::npos &&
+                (line.find("Hide") != std::string::npos || line.find("FadeOut") != std::string::npos)) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    const int hidesBefore = hides();
+    const auto exitHides = [&] { return hides() > hidesBefore; };
     Key("Escape");
     Sleep(0.8);
-    ClickAt(targets.cancel);
+    for (int click = 0; click < 10 && !exitHides(); ++click) {
+        ClickAt(targets.cancel);
+        WaitFor(exitHides, 2);
+    }
     Sleep(1.5);
     Key("F12");
     std::string shot;
