@@ -250,7 +250,7 @@ tessel::Prefab MakeSettingsWindow() {
                            &SettingsWindow::onButtonSupport);
 
                 window->versionString =
-                    Controls::Label(panel.transform(), "VersionString", "", 28, {920, 50}, {0, -420});
+                    Controls::Label(panel.transform(), "VersionString", "", 28, {920, 84}, {0, -410});
                 window->versionString->color = kSoft;
             }};
 }

@@ -20,7 +20,7 @@ void SettingsWindow::Start() {
     versionString->text = VersionLine(tessel::Application::version(),
                                       tessel::SystemLanguageName(G::O->L10n->lang()), G::O->PlayerData->id);
     if (G::O->PlayerData->syncRefused) {
-        versionString->text += "; " + G::O->L10n->GetText("sync_refused");
+        versionString->text += "\n" + G::O->L10n->GetText("sync_refused");
     }
     DataManager& metrics = *G::O->Metrics;
     if (soundVolume) {

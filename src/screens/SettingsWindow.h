@@ -32,8 +32,8 @@ public:
     tessel::Ref<VolumeControl> soundVolume;
     tessel::Ref<VolumeControl> musicVolume;
 
-    // "ver. VERSION / LANGUAGE; user ID: ID" (and that the backend refused the profile's sync, when
-    // it did), then delayedStart 0.1 s later.
+    // "ver. VERSION / LANGUAGE; user ID: ID" (and below it that the backend refused the profile's
+    // sync, when it did), then delayedStart 0.1 s later.
     void Start() override;
     void delayedStart();
     // Shows the stored switch (false) or flips it, with the audio and the variable (true).

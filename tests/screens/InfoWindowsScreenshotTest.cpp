@@ -9,6 +9,7 @@
 #include "data/MetricsTypes/game_results.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/ads/HouseAdsScreen.h"
+#include "profile/PlayerData.h"
 #include "profile/StatsWindow.h"
 #include "screens/InfoWindowsFixture.h"
 #include "screens/SettingsWindow.h"
@@ -84,6 +85,17 @@ TEST_P(InfoWindowsScreenshotTest, SettingsAndStatisticsLookFinished) {
     EXPECT_EQ(settingsShot.width, 1920);
     settings.Hide();
     RunSeconds(1.2);
+
+    // The version line when the backend refused the sync, with the longest id there is.
+    G::O->PlayerData->id = 2147483647;
+    G::O->PlayerData->syncRefused = true;
+    PopupController& refused = factory->ShowSettingsPopup();
+    RunSeconds(1.2);
+    EXPECT_EQ(Overflowing(refused.gameObject()), std::vector<std::string>{});
+    Shoot(std::string("settings-refused-") + c.name);
+    refused.Hide();
+    RunSeconds(1.2);
+    G::O->PlayerData->syncRefused = false;
 
     PopupController& stats = factory->ShowStatsPopup();
     RunSeconds(1.2);

@@ -51,7 +51,7 @@ TEST_F(SettingsWindowTest, VersionLineSaysWhenTheBackendRefusedTheSync) {
     tessel::Application::SetVersion("2.0.1");
     G::O->PlayerData->id = 7;
     G::O->PlayerData->syncRefused = true;
-    EXPECT_EQ(Open().versionString->text, "ver. 2.0.1 / Russian; user ID: 7; сервер отклонил синхронизацию");
+    EXPECT_EQ(Open().versionString->text, "ver. 2.0.1 / Russian; user ID: 7\nСервер отклонил синхронизацию");
 }
 
 TEST_F(SettingsWindowTest, SoundOffShowsFromATenthOfASecondAndOneToggleTurnsItOnAndStoresIt) {
