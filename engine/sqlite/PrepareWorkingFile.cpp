@@ -77,6 +77,17 @@ void CopyDurably(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
+void RemoveOrphanedJournals(const fs::path& databasePath) {
+    if (fs::exists(databasePath)) {
+        return;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        fs::path journal = databasePath;
+        journal += suffix;
+        fs::remove(journal);
+    }
+}
+
 WorkingFileResult PrepareWorkingFile(const fs::path& shippedPath, const fs::path& workingPath) {
     if (fs::exists(workingPath)) {
         return WorkingFileResult::AlreadyPresent;
@@ -92,6 +103,7 @@ WorkingFileResult PrepareWorkingFile(const fs::path& shippedPath, const fs::path
     temporary += ".partial";
     try {
         CopyDurably(shippedPath, temporary);
+        RemoveOrphanedJournals(workingPath);
         fs::rename(temporary, workingPath);
     } catch (...) {
         std::error_code ignored;

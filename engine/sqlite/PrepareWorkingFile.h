@@ -18,4 +18,9 @@ enum class WorkingFileResult {
 WorkingFileResult PrepareWorkingFile(const std::filesystem::path& shippedPath,
                                      const std::filesystem::path& workingPath);
 
+// Removes the journal files ("-journal", "-wal", "-shm") left beside a database path whose file is
+// not there (deleted or moved away without them): SQLite would play them into a new file made under
+// that name. Call it before putting a file there.
+void RemoveOrphanedJournals(const std::filesystem::path& databasePath);
+
 }  // namespace tessel

@@ -21,8 +21,29 @@ int OpenFlags(SQLiteOpenMode mode) {
             return SQLITE_OPEN_READWRITE;
         case SQLiteOpenMode::ReadOnly:
             return SQLITE_OPEN_READONLY;
+        case SQLiteOpenMode::Immutable:
+            return SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     }
     return SQLITE_OPEN_READONLY;
+}
+
+// The name SQLite opens: the path itself, or for an immutable file a URI saying so.
+std::string OpenName(const std::filesystem::path& path, SQLiteOpenMode mode) {
+    if (mode != SQLiteOpenMode::Immutable) {
+        return path.string();
+    }
+    std::string uri = "file:";
+    for (const char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 std::string SavepointName(int depth) {
@@ -106,7 +127,7 @@ std::string JoinQuoted(const std::vector<std::string>& names) {
 SQLiteConnection::SQLiteConnection(const std::filesystem::path& path, SQLiteOpenMode mode)
     : path_(path), mode_(mode) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, OpenFlags(mode), nullptr);
+    int rc = sqlite3_open_v2(OpenName(path, mode).c_str(), &db, OpenFlags(mode), nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, SQLiteConnection::kBusyTimeoutMilliseconds);

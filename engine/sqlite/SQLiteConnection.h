@@ -30,6 +30,9 @@ enum class SQLiteOpenMode {
     ReadWriteCreate,  // creates the file when it does not exist
     ReadWrite,        // the file must exist
     ReadOnly,         // the file must exist; every write fails
+    // Read-only, and read as the file itself holds it: no locks and no write-ahead log, so nothing
+    // is made beside it. Only for a file that nothing can change while it is open.
+    Immutable,
 };
 
 // How commits reach storage.

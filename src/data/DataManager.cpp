@@ -327,7 +327,8 @@ int32_t DataManager::InitializeDatabaseInfo() {
     auto& db = Database();
     dbInfo_ = std::make_unique<DBInfo>(*this);
     // A file opened read-only cannot be given a version table; such a store never reads its version.
-    const bool writable = db.Mode() != tessel::SQLiteOpenMode::ReadOnly;
+    const bool writable =
+        db.Mode() != tessel::SQLiteOpenMode::ReadOnly && db.Mode() != tessel::SQLiteOpenMode::Immutable;
     if (!writable && !db.TableExists("_db_info")) {
         return 0;
     }

@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/sqlite/PrepareWorkingFile.h"
 
@@ -28,24 +28,43 @@ tessel::SQLiteConnection& DatabaseFile::Open() {
     }
     const auto mode = access == DatabaseAccess::ReadOnly ? tessel::SQLiteOpenMode::ReadOnly
                                                          : tessel::SQLiteOpenMode::ReadWriteCreate;
-    auto connection = std::make_unique<tessel::SQLiteConnection>(path, mode);
-    if (access == DatabaseAccess::ReadWrite) {
+    std::unique_ptr<tessel::SQLiteConnection> connection;
+    try {
+        connection = std::make_unique<tessel::SQLiteConnection>(path, mode);
+    } catch (const tessel::SQLiteException& error) {
+        if (!ReadableOnlyAsItIs(path, error)) {
+            throw;
+        }
+        connection = std::make_unique<tessel::SQLiteConnection>(path, tessel::SQLiteOpenMode::Immutable);
+    }
+    if (access == DatabaseAccess::ReadWrite && connection->Mode() != tessel::SQLiteOpenMode::Immutable) {
         connection->SetJournal(journal);
     }
     connection_ = std::move(connection);
     return *connection_;
 }
 
-void DatabaseFile::Close() {
-    if (connection_ && journal == tessel::SQLiteJournal::WriteAhead) {
-        try {
-            // The log is copied into the file and removed; the file is then read as any other.
-            connection_->SetJournal(tessel::SQLiteJournal::Rollback);
-        } catch (const tessel::SQLiteException& error) {
-            tessel::Debug::LogWarning("Database file '" + Path() +
-                                      "' keeps its write-ahead log: " + error.Message());
-        }
+bool DatabaseFile::ReadableOnlyAsItIs(const std::string& path, const tessel::SQLiteException& error) {
+    // SQLite makes a write-ahead file's shared index beside it before its first read; where that
+    // cannot be made, a file without a log beside it holds all it has, so it is read as it is.
+    const auto code = error.Code();
+    if (code != tessel::SQLiteResult::ReadOnly && code != tessel::SQLiteResult::CannotOpen) {
+        return false;
     }
+    std::error_code missing;
+    const auto logSize = fs::file_size(path + "-wal", missing);
+    if (!missing && logSize > 0) {
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    char header[20] = {};
+    // Bytes 18 and 19 of the header: the file's write and read versions, 2 for write-ahead.
+    return file.read(header, sizeof header) && header[18] == 2 && header[19] == 2;
+}
+
+void DatabaseFile::Close() {
+    // The file stays in write-ahead mode between runs: switching the journal at every open and close
+    // cost seven syncs a file. SQLite copies the log back into the file when it closes it.
     connection_.reset();
 }
 

@@ -22,18 +22,18 @@ public:
     // File in the data folder copied into a missing working file; empty when nothing is shipped.
     std::string shippedFileName;
     DatabaseAccess access = DatabaseAccess::ReadWrite;
-    // The journal a writable file is opened with. A write-ahead file is switched back to a rollback
-    // journal when it is closed, so that between runs it can be read where it cannot be written.
+    // The journal a writable file is opened with; a write-ahead file stays so after it is closed.
     tessel::SQLiteJournal journal = tessel::SQLiteJournal::Rollback;
 
     // The full path of the database file.
     std::string Path() const;
     // Opens the file once (making the working file first) with its journal; later calls return the
-    // same connection. SQLite failures pass through, naming the file.
+    // same connection. A write-ahead file that cannot be read where it lies (its folder takes no new
+    // files) and has no log beside it is opened Immutable. SQLite failures pass through, naming the file.
     tessel::SQLiteConnection& Open();
     // The open connection, or nullptr.
     tessel::SQLiteConnection* Connection() const { return connection_.get(); }
-    // Switches a write-ahead file back to a rollback journal when it can, then closes it.
+    // Closes the file; SQLite copies a write-ahead log back into it and removes the log.
     void Close();
     // True when a damaged file may be moved aside and replaced (a writable working file).
     bool CanReplaceDamaged() const;
@@ -44,5 +44,8 @@ public:
     void OnDestroy() override { Close(); }
 
 private:
+    // The open failed only for want of a write-ahead file's index beside it, and no log is there.
+    static bool ReadableOnlyAsItIs(const std::string& path, const tessel::SQLiteException& error);
+
     std::unique_ptr<tessel::SQLiteConnection> connection_;
 };

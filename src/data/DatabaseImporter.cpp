@@ -1,8 +1,11 @@
 #include "data/DatabaseImporter.h"
 
+#include <filesystem>
+
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sqlite/PrepareWorkingFile.h"
 
 using tessel::Application;
 using tessel::Debug;
@@ -30,6 +33,14 @@ void DatabaseImporter::ImportFrom(const std::string& source, const std::string& 
     Debug::Log(label + " FOUND");
     // Decided anew for each source, so only the first one found is copied.
     if (Application::FileExists(metricsPath)) {
+        return;
+    }
+    // Journals of a metrics file removed without them would be played into the copy.
+    try {
+        tessel::RemoveOrphanedJournals(metricsPath);
+    } catch (const std::filesystem::filesystem_error& error) {
+        Debug::LogError("Cannot remove the journals left beside " + metricsPath + ": " +
+                        error.code().message());
         return;
     }
     if (!Application::CopyFile(source, metricsPath)) {

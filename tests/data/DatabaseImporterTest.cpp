@@ -91,6 +91,21 @@ TEST_F(DatabaseImporterTest, ExistingMetricsFileIsNeverReplaced) {
     EXPECT_EQ(ReadFile(metrics), "current");
 }
 
+// Journals of a metrics file removed without them would be played into the copy when it opens.
+TEST_F(DatabaseImporterTest, JournalsLeftBesideAMissingMetricsFileGoBeforeTheCopy) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        WriteFile(metrics + suffix, "of a removed file");
+    }
+    WriteFile(folder / "data.db", "earlier");
+
+    RunImporter();
+
+    EXPECT_EQ(ReadFile(metrics), "earlier");
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        EXPECT_FALSE(std::filesystem::exists(metrics + suffix)) << suffix;
+    }
+}
+
 struct SourcesCase {
     const char* label;
     bool inPersistent;

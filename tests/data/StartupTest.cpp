@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -29,6 +31,16 @@ protected:
             store.dataBaseVersion = version;
             store.enableDataCaching = caching;
             store.dataVariablesDeclaration = {{"money", 10, ""}};
+        });
+    }
+
+    // As the game opens its working files.
+    DataManager& StartWriteAhead() {
+        return Start([](DataManager& store, DatabaseFile& file) {
+            store.dataTypesNamespace = "ItemsV1";
+            store.enableDataCaching = true;
+            store.dataVariablesDeclaration = {{"money", 10, ""}};
+            file.journal = tessel::SQLiteJournal::WriteAhead;
         });
     }
 
@@ -610,6 +622,54 @@ TEST_F(StartupTest, InstalledFileIsReadWhereItIsWithoutAWorkingCopy) {
     EXPECT_FALSE(db.TableExists("_db_info"));
 }
 
+// A write-ahead file stays one between runs, so no start or stop switches its journal (each switch
+// waits for the disk); a clean stop copies the log back and leaves nothing beside the file.
+TEST_F(StartupTest, AWriteAheadFileStaysSoBetweenRunsAndLeavesNoLogBehind) {
+    StartWriteAhead().SetVariable("money", 25);
+    StopAll();
+
+    const std::string path = folder / "store.bytes";
+    const std::string header = data_test::ReadFile(path).substr(0, 20);
+    EXPECT_EQ(header[18], 2) << "written as a write-ahead file";
+    EXPECT_EQ(header[19], 2) << "read as a write-ahead file";
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+    EXPECT_EQ(StartWriteAhead().GetVariable("money").number, 25.0f);
+}
+
+// A file removed without its journals (by hand, say) leaves them beside its name; the shipped copy
+// made in its place must not get them played into it.
+TEST_F(StartupTest, JournalsLeftBesideAMissingWorkingFileAreNotPlayedIntoItsCopy) {
+    {
+        tessel::SQLiteConnection db(dataFolder + "/shipped.bytes", tessel::SQLiteOpenMode::ReadWriteCreate);
+        db.Execute("CREATE TABLE items (id INTEGER PRIMARY KEY, amount INTEGER, label TEXT)");
+        db.Execute("INSERT INTO items VALUES (2, 6, 'from the package')");
+    }
+    const std::string path = folder / "store.bytes";
+    {
+        // A log holding commits the file never got, as a killed run leaves it.
+        tessel::SQLiteConnection db(path, tessel::SQLiteOpenMode::ReadWriteCreate);
+        db.SetJournal(tessel::SQLiteJournal::WriteAhead);
+        db.Execute("PRAGMA wal_autocheckpoint = 0");
+        db.Execute("CREATE TABLE items (id INTEGER PRIMARY KEY, amount INTEGER, label TEXT)");
+        db.Execute("INSERT INTO items VALUES (2, 7, 'from the removed file')");
+        std::filesystem::copy_file(path + "-wal", folder / "kept-wal");
+    }
+    std::filesystem::remove(path);
+    std::filesystem::rename(folder / "kept-wal", path + "-wal");
+    data_test::WriteFile(path + "-journal", std::string(512, 'j'));
+
+    DataManager& store = Start([](DataManager& s, DatabaseFile& f) {
+        f.shippedFileName = "shipped.bytes";
+        f.journal = tessel::SQLiteJournal::WriteAhead;
+        s.dataTypesNamespace = "ItemsV1";
+        s.enableDataCaching = true;
+    });
+
+    EXPECT_EQ(store.GetRowData<ItemsV1::items>(2)->label, "from the package");
+    EXPECT_EQ(Inspect()->QueryRows("PRAGMA integrity_check")[0].Text("integrity_check"), "ok");
+}
+
 TEST_F(StartupTest, ShippedDatabaseIsCopiedIntoAMissingWorkingFileOnly) {
     {
         tessel::SQLiteConnection db(dataFolder + "/shipped.bytes", tessel::SQLiteOpenMode::ReadWriteCreate);
@@ -672,6 +732,33 @@ TEST_F(StartupTest, UnwritableFilesAndFoldersAreNoticedAtStartUp) {
          {"error: Database file '" + path + "' cannot be written: '" + path + "-wal': Permission denied",
           "money: 10", "save problem: Database file '" + path + "' cannot be written"},
          0444},
+        {"write-ahead file in a read-only folder",
+         [&] {
+             StartWriteAhead();
+             StopAll();
+         },
+         0644,
+         0555,
+         {"error: Database file '" + path + "' cannot be written: folder '" + folder.path() +
+              "': Permission denied",
+          "money: 10", "save problem: Database file '" + path + "' cannot be written"}},
+        {"write-ahead file with the log of a killed run in a read-only folder",
+         [&] {
+             StartWriteAhead();
+             StopAll();
+             const pid_t child = fork();
+             if (child == 0) {
+                 tessel::SQLiteConnection db(path, tessel::SQLiteOpenMode::ReadWrite);
+                 db.Execute("UPDATE Variables SET number = 12 WHERE name = 'money'");
+                 _exit(0);  // no close: the log keeps the commit
+             }
+             waitpid(child, nullptr, 0);
+         },
+         0644,
+         0555,
+         {"error: Database file '" + path + "' cannot be written: folder '" + folder.path() +
+              "': Permission denied",
+          "money: 12", "save problem: Database file '" + path + "' cannot be written"}},
         {"damaged file in a read-only folder",
          damagedFile,
          0644,
