@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/loop/Engine.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextureFile.h"
 #include "engine/ui/Screen.h"

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/core/FrameActivity.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsFile.h"
 #include "engine/render/Font.h"

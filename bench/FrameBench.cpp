@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "GameHarness.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Font.h"
 #include "engine/render/SoftwareRenderer.h"

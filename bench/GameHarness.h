@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "support/TempFolder.h"
 
 class AutoPlayer;

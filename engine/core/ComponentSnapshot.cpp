@@ -4,9 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectHome.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 
 namespace tessel {
 
@@ -52,8 +51,8 @@ void ComponentSnapshot::Take(SnapshotScope scope) {
     held_ = true;
     ++HeldCount();
     freedMark_ = freedCount_;
-    for (Scene* scene : SceneManager::LoadedScenesIncludingPersistent()) {
-        for (const auto& root : scene->roots_) {
+    for (ObjectHome* home : ObjectHomes::Installed().loaded()) {
+        for (const auto& root : home->roots) {
             Collect(*root, scope);
         }
     }

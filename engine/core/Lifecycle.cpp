@@ -7,10 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectHome.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 
 namespace tessel {
 
@@ -186,16 +185,16 @@ void Lifecycle::Reparent(Object& object, Object* newParent) {
     }
     bool wasActive = object.activeInHierarchy();
     // A child moved to the root stays in the scene it was in.
-    Scene* scene = object.scene();
+    ObjectHome* home = object.home();
     std::unique_ptr<Object> owned = Detach(object);
     if (newParent != nullptr) {
-        object.scene_ = nullptr;
+        object.home_ = nullptr;
         object.parent_ = newParent;
         newParent->children_.push_back(std::move(owned));
     } else {
         object.parent_ = nullptr;
-        object.scene_ = scene;
-        scene->roots_.push_back(std::move(owned));
+        object.home_ = home;
+        home->roots.push_back(std::move(owned));
     }
     // Its placement now goes through another parent.
     HierarchyChanged();
@@ -211,7 +210,7 @@ std::vector<std::unique_ptr<Object>>* Lifecycle::OwnerList(const Object& object)
     if (object.parent_ != nullptr) {
         return &object.parent_->children_;
     }
-    return object.scene_ != nullptr ? &object.scene_->roots_ : nullptr;
+    return object.home_ != nullptr ? &object.home_->roots : nullptr;
 }
 
 std::unique_ptr<Object> Lifecycle::Detach(Object& object) {
@@ -249,15 +248,11 @@ void Lifecycle::SetSiblingIndex(Object& object, int index) {
     HierarchyChanged();
 }
 
-Scene& Lifecycle::TargetScene() {
-    return SceneManager::SceneForNewObjects();
-}
-
 void Destroy(Object& object) {
-    SceneManager::QueueDestroy(object);
+    ObjectHomes::Installed().destroyObject(object);
 }
 void Destroy(Component& component) {
-    SceneManager::QueueDestroy(component);
+    ObjectHomes::Installed().destroyComponent(component);
 }
 void DestroyImmediate(Object& object) {
     Lifecycle::DestroyObjectNow(object);

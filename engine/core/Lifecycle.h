@@ -42,8 +42,6 @@ public:
     static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
     static void HierarchyChanged() { ++hierarchyVersion_; }
 
-    // Where a new root object goes: the scene being built, else the active scene.
-    static Scene& TargetScene();
     // Calls an engine callback; an exception is logged instead of escaping into the frame loop.
     template <typename F>
     static void Guarded(const Component& component, const char* what, F&& call);

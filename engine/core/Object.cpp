@@ -4,10 +4,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/ObjectHome.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 
 namespace tessel {
 
@@ -44,20 +43,25 @@ Object& Object::CreateWith(std::string name, Transform* parent, std::unique_ptr<
         ref.activeInHierarchy_ = p.activeInHierarchy_;
         p.children_.push_back(std::move(object));
     } else {
-        Scene& scene = Lifecycle::TargetScene();
-        ref.scene_ = &scene;
-        scene.roots_.push_back(std::move(object));
+        ObjectHome& home = ObjectHomes::Installed().forNewObjects();
+        ref.home_ = &home;
+        home.roots.push_back(std::move(object));
     }
     Lifecycle::Attached(*ref.transform_);
     return ref;
 }
 
-Scene* Object::scene() const {
+ObjectHome* Object::home() const {
     const Object* o = this;
     while (o->parent_ != nullptr) {
         o = o->parent_;
     }
-    return o->scene_;
+    return o->home_;
+}
+
+Scene* Object::scene() const {
+    ObjectHome* root = home();
+    return root != nullptr ? &root->scene() : nullptr;
 }
 
 void Object::RefreshActiveInHierarchy() {
@@ -94,8 +98,8 @@ void Object::Attach(std::unique_ptr<Component> component) {
 std::vector<Object*> Object::AllObjects(FindInactive inactive) {
     std::vector<Object*> out;
     std::vector<Object*> stack;
-    for (Scene* scene : SceneManager::LoadedScenesIncludingPersistent()) {
-        for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) {
+    for (ObjectHome* home : ObjectHomes::Installed().loaded()) {
+        for (auto it = home->roots.rbegin(); it != home->roots.rend(); ++it) {
             stack.push_back(it->get());
         }
         while (!stack.empty()) {

@@ -10,6 +10,7 @@ namespace tessel {
 
 class Component;
 class Transform;
+class ObjectHome;
 class Scene;
 
 // Whether a search below an object also looks at inactive objects.
@@ -130,7 +131,6 @@ public:
 
 private:
     friend class Transform;
-    friend class Scene;
     friend class SceneManager;
     friend class Engine;
     friend class Lifecycle;
@@ -139,6 +139,8 @@ private:
     static Object& CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
 
     void Attach(std::unique_ptr<Component> component);
+    // The home of this object's root.
+    ObjectHome* home() const;
     // Brings activeInHierarchy_ of this object and those below it in line with the flags above.
     void RefreshActiveInHierarchy();
 
@@ -159,7 +161,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<Object>> children_;
     Object* parent_ = nullptr;
-    Scene* scene_ = nullptr;  // set on root objects only
+    ObjectHome* home_ = nullptr;  // set on root objects only
     bool activeSelf_ = true;
     // This and every ancestor active: kept at every change of an active flag or a parent, since
     // every frame asks it of every component.

@@ -4,7 +4,7 @@ namespace tessel {
 
 std::vector<Object*> Scene::GetRootGameObjects() const {
     std::vector<Object*> out;
-    for (const auto& o : roots_) {
+    for (const auto& o : home_.roots) {
         if (o->IsAlive()) {
             out.push_back(o.get());
         }
@@ -13,7 +13,7 @@ std::vector<Object*> Scene::GetRootGameObjects() const {
 }
 
 Object* Scene::FindRoot(const std::string& name) const {
-    for (const auto& o : roots_) {
+    for (const auto& o : home_.roots) {
         if (o->IsAlive() && o->name == name) {
             return o.get();
         }

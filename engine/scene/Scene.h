@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectHome.h"
 #include "engine/core/Ref.h"
 
 namespace tessel {
@@ -15,21 +16,20 @@ class Scene : public Tracked {
 public:
     const std::string& name() const { return name_; }
     bool isLoaded() const { return IsAlive(); }
-    int rootCount() const { return static_cast<int>(roots_.size()); }
+    int rootCount() const { return static_cast<int>(home_.roots.size()); }
     std::vector<Object*> GetRootGameObjects() const;
     // The first root object with the name, or nullptr.
     Object* FindRoot(const std::string& name) const;
+    // Where the core keeps the scene's root objects.
+    ObjectHome& home() { return home_; }
 
 private:
     friend class SceneManager;
-    friend class Object;
-    friend class Lifecycle;
-    friend class ComponentSnapshot;
 
     explicit Scene(std::string name) : name_(std::move(name)) {}
 
     std::string name_;
-    std::vector<std::unique_ptr<Object>> roots_;
+    ObjectHome home_{*this};
 };
 
 }  // namespace tessel

@@ -10,6 +10,7 @@
 #include "engine/core/FrameActivity.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectHome.h"
 #include "engine/scene/Resources.h"
 
 namespace tessel {
@@ -28,6 +29,7 @@ struct PendingOp {
 };
 
 struct SceneState {
+    SceneState();
     std::map<std::string, SceneBuilder> builders;
     std::map<std::string, std::vector<std::string>> art;
     std::vector<std::unique_ptr<Scene>> scenes;  // loaded, in load order
@@ -46,6 +48,23 @@ struct SceneState {
 SceneState& State() {
     static SceneState state;
     return state;
+}
+
+// The core keeps objects in the scenes' homes and asks here where they go.
+SceneState::SceneState() {
+    ObjectHomes::Install({
+        .forNewObjects = []() -> ObjectHome& { return SceneManager::SceneForNewObjects().home(); },
+        .loaded =
+            [] {
+                std::vector<ObjectHome*> homes;
+                for (Scene* scene : SceneManager::LoadedScenesIncludingPersistent()) {
+                    homes.push_back(&scene->home());
+                }
+                return homes;
+            },
+        .destroyObject = [](Object& object) { SceneManager::QueueDestroy(object); },
+        .destroyComponent = [](Component& component) { SceneManager::QueueDestroy(component); },
+    });
 }
 
 void DestroySceneObjects(std::vector<std::unique_ptr<Object>>& roots) {
@@ -74,7 +93,7 @@ void SceneManager::SetActiveInternal(Scene* scene) {
 
 std::unique_ptr<Scene> SceneManager::TakeScene(Scene& scene) {
     auto& s = State();
-    DestroySceneObjects(scene.roots_);
+    DestroySceneObjects(scene.home_.roots);
     auto it =
         std::find_if(s.scenes.begin(), s.scenes.end(), [&](const auto& p) { return p.get() == &scene; });
     if (it == s.scenes.end()) {
@@ -302,16 +321,16 @@ void SceneManager::DontDestroyOnLoad(Object& object) {
     if (!s.persistent) {
         s.persistent = std::unique_ptr<Scene>(new Scene("DontDestroyOnLoad"));
     }
-    Scene* from = object.scene_;
-    if (from == s.persistent.get() || from == nullptr) {
+    ObjectHome* from = object.home_;
+    if (from == &s.persistent->home_ || from == nullptr) {
         return;
     }
     std::unique_ptr<Object> owned = Lifecycle::Detach(object);
     if (owned == nullptr) {
         return;
     }
-    object.scene_ = s.persistent.get();
-    s.persistent->roots_.push_back(std::move(owned));
+    object.home_ = &s.persistent->home_;
+    s.persistent->home_.roots.push_back(std::move(owned));
 }
 
 Scene* SceneManager::PersistentScene() {
@@ -398,7 +417,7 @@ void SceneManager::UnloadEverything() {
         RemoveScene(*s.scenes.back());
     }
     if (s.persistent) {
-        DestroySceneObjects(s.persistent->roots_);
+        DestroySceneObjects(s.persistent->home_.roots);
         s.persistent.reset();
     }
     s.active = nullptr;

@@ -1,8 +1,5 @@
 #include "frame/VareObject.h"
 
-#include "ui/ScrollTable.h"
-#include "ui/SpritesCollection.h"
-
 namespace {
 
 VareObject& VareObjectOn(tessel::Object& object) {
@@ -52,12 +49,4 @@ VareObject::VareChildren& VareObject::children() {
         _children = std::make_unique<VareChildren>(transform());
     }
     return *_children;
-}
-
-ScrollTable* VareObject::scrollTable() {
-    return Cached(_scrollTable);
-}
-
-SpritesCollection* VareObject::spritesCollection() {
-    return Cached(_spritesCollection);
 }

@@ -49,8 +49,16 @@ public:
     tessel::Text* textMesh() { return Cached(_textMesh); }
     tessel::Animator* animator() { return Cached(_animator); }
     tessel::Button* button() { return Cached(_button); }
-    ScrollTable* scrollTable();
-    SpritesCollection* spritesCollection();
+    // ScrollTable and SpritesCollection belong to the interface layer above this one: these two are
+    // resolved where they are called, with the class at hand.
+    template <typename Table = ScrollTable>
+    Table* scrollTable() {
+        return Cached<Table>(_scrollTable);
+    }
+    template <typename Collection = SpritesCollection>
+    Collection* spritesCollection() {
+        return Cached<Collection>(_spritesCollection);
+    }
 
     // Parts the engine does not have (raw-texture images, clip players without a state machine,
     // masks, particles): always empty until it does.

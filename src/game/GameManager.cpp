@@ -19,9 +19,9 @@
 #include "frame/UNIXTime.h"
 #include "game/CardController.h"
 #include "game/CellController.h"
+#include "game/TableServices.h"
 #include "game/TableTrace.h"
 #include "localization/LocalizationManager.h"
-#include "screens/WindowServices.h"
 
 using tessel::Object;
 using tessel::Ref;
@@ -304,7 +304,7 @@ std::string GameManager::BotLevelsText() const {
     // One name when every bot plays alike, else the bots' names in seat order.
     const auto levelName = [](BotLevel level) {
         const std::string name = BotLevelName(level);
-        return WindowServices::Text("bot_level_" + name, name);
+        return TableServices::Text("bot_level_" + name, name);
     };
     std::string names;
     bool alike = true;
@@ -315,7 +315,7 @@ std::string GameManager::BotLevelsText() const {
     if (alike && seatLevels.size() > 1) {
         names = levelName(seatLevels[1]);
     }
-    std::string text = WindowServices::Text("bot_levels", "Bots: {0}");
+    std::string text = TableServices::Text("bot_levels", "Bots: {0}");
     if (const auto at = text.find("{0}"); at != std::string::npos) {
         text.replace(at, 3, names);
     }

@@ -8,6 +8,8 @@
 // scene, as in some tests).
 class TableServices {
 public:
+    // The localized text of the key, or `fallback` when the localization lacks it.
+    static std::string Text(const std::string& key, const std::string& fallback);
     // Plays a one-shot sound by name.
     static void PlaySound(const std::string& name);
     // The profile's records check after a round.

@@ -12,7 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "paint/Palette.h"
+#include "scenes/Palette.h"
 #include "ui/ButtonAdvanced.h"
 
 // The pieces the scene builders make their screens of, so that menus and windows share one look.
@@ -23,7 +23,6 @@ inline tessel::RectTransform& Rect(tessel::Object& object) {
 }
 
 // Colours of the game's screens, from the palette the art is painted in.
-namespace Palette = paint::Palette;
 inline const tessel::Color kFelt = Palette::kFelt;
 inline const tessel::Color kPanel = Palette::kPanel;
 inline const tessel::Color kPanelEdge = Palette::kGold;

@@ -8,6 +8,7 @@
 #include "frame/LoadingSceneAgent.h"
 #include "localization/Localizator.h"
 #include "scenes/Controls.h"
+#include "scenes/Palette.h"
 #include "scenes/Scenes.h"
 
 using tessel::Color;
@@ -40,7 +41,7 @@ void BuildLoadingScene(tessel::Scene&) {
     Object& groove = Object::CreateUI("Groove", &frame.transform());
     Rect(groove).Stretch();
     Rect(groove).SetSizeDelta({-8, -8});
-    groove.AddComponent<tessel::Image>().color = Controls::Palette::kPanelDark;
+    groove.AddComponent<tessel::Image>().color = Palette::kPanelDark;
 
     Object& fill = Object::CreateUI("BarFill", &groove.transform());
     Rect(fill).Stretch();

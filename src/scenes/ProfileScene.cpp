@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/Controls.h"
+#include "scenes/Palette.h"
 #include "scenes/Scenes.h"
 #include "screens/Adonis.h"
 #include "screens/MainGUI.h"
@@ -55,7 +56,7 @@ void BuildProfileScene(tessel::Scene&) {
         Controls::Inset(root.transform(), "NameField", {760, 100}, {-120, 250}, Controls::kGold);
     fieldImage.raycastTarget = true;
     Object& field = fieldImage.gameObject();
-    Controls::Inset(field.transform(), "Inside", {752, 92}, {0, 0}, Controls::Palette::kPanelDark);
+    Controls::Inset(field.transform(), "Inside", {752, 92}, {0, 0}, Palette::kPanelDark);
     tessel::Text& fieldText = Controls::Label(field.transform(), "Text", "", 46, {720, 96}, {0, 0});
     fieldText.alignment = tessel::TextAnchor::MiddleLeft;
     fieldText.horizontalOverflow = tessel::HorizontalWrapMode::Overflow;

@@ -1,5 +1,7 @@
 #include "screens/WindowServices.h"
 
+#include "game/TableServices.h"
+
 #include <exception>
 
 #include "ads/AdsAgent.h"
@@ -28,15 +30,7 @@ void WindowServices::Write(const std::string& name, int32_t value) {
 }
 
 std::string WindowServices::Text(const std::string& key, const std::string& fallback) {
-    if (!G::O || !G::O->L10n) {
-        return fallback;
-    }
-    try {
-        return G::O->L10n->GetText(key);
-    } catch (const std::exception& e) {
-        tessel::Debug::LogWarning("No text for '" + key + "': " + e.what());
-        return fallback;
-    }
+    return TableServices::Text(key, fallback);
 }
 
 void WindowServices::PlaySound(const std::string& name) {

@@ -2,30 +2,11 @@
 
 #include <stdexcept>
 
+#include "engine/core/RectTransform.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "frame/G.h"
 #include "frame/Global.h"
-#include "frame/TypeName.h"
-#include "profile/StatsWindow.h"
-#include "screens/SettingsWindow.h"
-
-template <typename Controller>
-Controller& PopupGUI::Open(const tessel::Prefab& windowTemplate) {
-    tessel::Object& window = tessel::Instantiate(windowTemplate, container.get());
-    window.transform().SetLocalScale({1, 1, 1});
-    auto* controller = window.GetComponent<Controller>();
-    if (controller == nullptr) {
-        throw std::logic_error("The window '" + window.name + "' has no " + Vare::TypeName<Controller>());
-    }
-    controller->popupGUI = this;
-    controller->Show();
-    return *controller;
-}
-
-SettingsWindow& PopupGUI::ShowSettingsPopup() {
-    return Open<SettingsWindow>(settingsWindow);
-}
 
 PopupController& PopupGUI::ShowRulesPopup() {
     return Open<PopupController>(rulesWindow);
@@ -41,10 +22,6 @@ PopupController& PopupGUI::ShowGameOverPopup() {
 
 PopupController& PopupGUI::ShowExitConfirmationPopup() {
     return Open<PopupController>(exitConfirmationWindow);
-}
-
-StatsWindow& PopupGUI::ShowStatsPopup() {
-    return Open<StatsWindow>(statsWindow);
 }
 
 PopupController& PopupGUI::ShowQuitConfirmationPopup() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Text.h"
+#include "frame/TypeName.h"
 #include "ui/PopupController.h"
 
 class SettingsWindow;
@@ -31,13 +33,21 @@ public:
     tessel::Ref<tessel::Transform> container;
 
     // Each opens a new copy of its template and returns the copy's controller. An empty template or
-    // one without the controller named is an error (std::invalid_argument, std::logic_error).
-    SettingsWindow& ShowSettingsPopup();
+    // one without the controller named is an error (std::invalid_argument, std::logic_error). The
+    // settings and statistics windows belong to the layers above this one: their two are resolved
+    // where they are called, with the window's class at hand.
+    template <typename Window = SettingsWindow>
+    Window& ShowSettingsPopup() {
+        return Open<Window>(settingsWindow);
+    }
     PopupController& ShowRulesPopup();
     PopupController& ShowRoundOverPopup();
     PopupController& ShowGameOverPopup();
     PopupController& ShowExitConfirmationPopup();
-    StatsWindow& ShowStatsPopup();
+    template <typename Window = StatsWindow>
+    Window& ShowStatsPopup() {
+        return Open<Window>(statsWindow);
+    }
     PopupController& ShowQuitConfirmationPopup();
     // Fills the banner's labels and plays its "AchievementAni" state; nothing without a banner. While
     // an open window's "Panel" lies under the banner, the banner waits until no such window is left.
@@ -57,5 +67,15 @@ private:
     bool BannerCoversAWindow() const;
     bool achievmentWaiting_ = false;
     template <typename Controller>
-    Controller& Open(const tessel::Prefab& windowTemplate);
+    Controller& Open(const tessel::Prefab& windowTemplate) {
+        tessel::Object& window = tessel::Instantiate(windowTemplate, container.get());
+        window.transform().SetLocalScale({1, 1, 1});
+        auto* controller = window.GetComponent<Controller>();
+        if (controller == nullptr) {
+            throw std::logic_error("The window '" + window.name + "' has no " + Vare::TypeName<Controller>());
+        }
+        controller->popupGUI = this;
+        controller->Show();
+        return *controller;
+    }
 };

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "animation/EasingManager.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "support/EngineFixture.h"
 
 namespace animation_tests {

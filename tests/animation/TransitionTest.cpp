@@ -8,9 +8,9 @@
 
 #include "animation/Transition.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
+#include "engine/loop/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "support/EngineFixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "support/TempFolder.h"

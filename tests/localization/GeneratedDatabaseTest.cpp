@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "L10nFixture.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sqlite/SQLiteConnection.h"
 #include "frame/G.h"
@@ -281,7 +281,8 @@ TEST_F(GeneratedDatabaseTest, TheTwentyFourHourRecordsNameTheirPeriod) {
             db.QueryRows("SELECT English, Russian FROM Generic WHERE key = ?", std::string(key));
         ASSERT_EQ(rows.size(), 1u) << key;
         EXPECT_NE(rows[0].Text("English").find("in the last 24 hours"), std::string::npos) << key;
-        EXPECT_NE(rows[0].Text("Russian").find("за\xC2\xA0сутки"), std::string::npos) << key;  // kept together
+        EXPECT_NE(rows[0].Text("Russian").find("за\xC2\xA0сутки"), std::string::npos)
+            << key;  // kept together
     }
 }
 

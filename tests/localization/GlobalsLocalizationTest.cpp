@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/G.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/G.h"

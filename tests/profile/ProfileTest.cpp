@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ProfileFixture.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/notify/NotificationManager.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "screens/AppFixture.h"
 #include "screens/MainMenuController.h"
+#include "screens/SettingsWindow.h"
 #include "support/OffscreenPicture.h"
 #include "ui/KeyboardNavigator.h"
 #include "ui/PopupController.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 
 namespace testing_support {
 

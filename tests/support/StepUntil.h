@@ -3,7 +3,7 @@
 #include <chrono>
 #include <functional>
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 
 namespace testing_support {
 

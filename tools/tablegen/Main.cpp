@@ -18,8 +18,8 @@
 #include "engine/render/SpriteSheetFile.h"
 #include "engine/render/TextureFile.h"
 #include "engine/scene/SpriteSheet.h"
-#include "paint/Palette.h"
 #include "paint/ToolOptions.h"
+#include "scenes/Palette.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ paint::Canvas Pack(std::vector<Piece>& pieces, tessel::SpriteSheet& atlas,
         x += w;
         rowHeight = std::max(rowHeight, piece.picture.height() + 2 * kPadding);
     }
-    paint::Canvas sheet(kSheetWidth, y + rowHeight, paint::Palette::kFeltDark);
+    paint::Canvas sheet(kSheetWidth, y + rowHeight, Palette::kFeltDark);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         sheet.Blit(pieces[i].picture, places[i].left, places[i].top);
         auto sprite = std::make_shared<tessel::Sprite>();

@@ -7,13 +7,12 @@
 #include <utility>
 
 #include "paint/Ink.h"
-#include "paint/Palette.h"
 #include "paint/Shape.h"
 #include "paint/SuitPip.h"
+#include "scenes/Palette.h"
 
 namespace tablegen {
 
-namespace Palette = paint::Palette;
 using paint::Canvas;
 using tessel::Color;
 

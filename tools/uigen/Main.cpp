@@ -13,7 +13,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/SpriteSheetFile.h"
 #include "engine/render/TextureFile.h"
-#include "paint/Palette.h"
+#include "scenes/Palette.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         x += picture.canvas.width() + kPadding;
         shelf = std::max(shelf, picture.canvas.height());
     }
-    paint::Canvas sheet(kSheetWidth, y + shelf + kPadding, paint::Palette::kPanel);
+    paint::Canvas sheet(kSheetWidth, y + shelf + kPadding, Palette::kPanel);
     tessel::SpriteSheet atlas;
     auto texture = std::make_shared<tessel::Texture2D>();
     for (std::size_t i = 0; i < pictures.size(); ++i) {

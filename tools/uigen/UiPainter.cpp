@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "paint/Ink.h"
-#include "paint/Palette.h"
 #include "paint/Shape.h"
 #include "paint/SuitPip.h"
+#include "scenes/Palette.h"
 
 namespace uigen {
 
@@ -18,7 +18,6 @@ using paint::Canvas;
 using paint::Point;
 using paint::Shape;
 using tessel::Color;
-namespace Palette = paint::Palette;
 
 constexpr float kUnit = static_cast<float>(UiPainter::kScale);
 constexpr float kPi = 3.14159265f;

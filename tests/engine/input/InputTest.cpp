@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
 
 using namespace tessel;
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SdlRenderer.h"
 

@@ -3,8 +3,8 @@
 #include "engine/core/Color.h"
 
 // The colours of all of the game's art, generated or drawn: a felt green and a gold, with the shades
-// panels, frames, shadows and text are painted in.
-namespace paint::Palette {
+// panels, frames, shadows and text are painted in. The screens and the art generators share it.
+namespace Palette {
 
 using tessel::Color;
 
@@ -41,4 +41,4 @@ inline constexpr Color kWin = Color::FromBytes(92, 190, 104);
 inline constexpr Color kLoss = Color::FromBytes(208, 78, 64);
 inline constexpr Color kNeutral = Color::FromBytes(150, 160, 154);
 
-}  // namespace paint::Palette
+}  // namespace Palette
