@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
-#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -44,9 +43,11 @@ struct ValueKind {
     bool quotesValue = true;  // the refusal ends ", not 'TEXT'"
 };
 
-// Infinity and NaN parse as numbers but would never end the run or be reached.
+// A day of game time; infinity, NaN and anything longer would never end the run or be reached.
+constexpr double kMaxSeconds = 86400.0;
+
 const ValueKind<double> kSeconds{[](const std::string& text, double& out) {
-                                     return ParseNumber(text, out) && std::isfinite(out) && out >= 0;
+                                     return ParseNumber(text, out) && out >= 0 && out <= kMaxSeconds;
                                  },
                                  "a number of seconds"};
 
