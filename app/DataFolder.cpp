@@ -18,8 +18,9 @@ namespace {
 std::optional<std::string> UseProblem(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error && !std::filesystem::is_directory(folder)) {
-        return error.message();
+    std::error_code ignored;
+    if (error && !std::filesystem::is_directory(folder, ignored)) {
+        return error.message();  // "File name too long" for a part over the system's limit, too
     }
     return Application::FolderWriteProblem(folder);
 }

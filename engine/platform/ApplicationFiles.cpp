@@ -141,6 +141,9 @@ bool Application::WriteAllText(const std::string& path, std::string_view text) {
 std::optional<std::string> Application::FolderWriteProblem(const std::string& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
+        if (error && error != std::errc::no_such_file_or_directory) {
+            return error.message();
+        }
         return std::string(std::filesystem::exists(folder, error) ? "Not a directory" : "No such directory");
     }
     std::string probe = folder + "/.write-test-XXXXXX";
@@ -165,7 +168,8 @@ std::optional<std::string> Application::FileWriteProblem(const std::string& path
 bool Application::CreateDirectories(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (std::filesystem::is_directory(path)) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
         return true;
     }
     Debug::LogError(Debug::Concat("Cannot create the folder ", path, ": ", error.message()));

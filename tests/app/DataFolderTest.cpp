@@ -31,6 +31,13 @@ TEST(DataFolderTest, AGivenFolderThatCannotServeIsAUsageError) {
     std::filesystem::create_directories(busy);
     tessel::FolderLock otherCopy(busy + "/cardrow.lock");
     ASSERT_EQ(otherCopy.state(), tessel::FolderLock::State::Held);
+    // The other copy's lock file deleted under it: the folder is still the other copy's.
+    const std::string unlinked = temp / "unlinked";
+    std::filesystem::create_directories(unlinked);
+    tessel::FolderLock lockDeleted(unlinked + "/cardrow.lock");
+    ASSERT_EQ(lockDeleted.state(), tessel::FolderLock::State::Held);
+    std::filesystem::remove(unlinked + "/cardrow.lock");
+    const std::string longName = temp / std::string(256, 'd');
 
     struct Case {
         std::string folder;
@@ -40,6 +47,8 @@ TEST(DataFolderTest, AGivenFolderThatCannotServeIsAUsageError) {
         {temp / "file/data",
          "cardrow: cannot use the data folder '" + (temp / "file/data") + "': Not a directory\n"},
         {busy, "cardrow: the game is already running on the data folder '" + busy + "'\n"},
+        {unlinked, "cardrow: the game is already running on the data folder '" + unlinked + "'\n"},
+        {longName, "cardrow: cannot use the data folder '" + longName + "': File name too long\n"},
     };
     for (const Case& c : cases) {
         const auto run = RunCardrow({"--headless", "--frames", "2", "--data-dir", c.folder});
@@ -47,6 +56,7 @@ TEST(DataFolderTest, AGivenFolderThatCannotServeIsAUsageError) {
         EXPECT_EQ(run.errors, c.line);
     }
     EXPECT_EQ(Entries(busy), std::vector<std::string>{"cardrow.lock"}) << "nothing written beside the lock";
+    EXPECT_TRUE(Entries(unlinked).empty()) << "nothing written in a folder held by another copy";
 }
 
 // The default folder unusable: the game still runs, in a stand-in folder it removes at the end,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "support/TempFolder.h"
@@ -24,6 +26,23 @@ TEST(FolderLockTest, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
     first.reset();
     FolderLock third(path);
     EXPECT_EQ(third.state(), FolderLock::State::Held) << "a lock file left behind locks nothing";
+}
+
+// The player (or a clean-up) deletes the lock file, or puts another in its place, while a copy runs.
+TEST(FolderLockTest, ADeletedOrReplacedLockFileDoesNotFreeTheFolder) {
+    for (const bool replaced : {false, true}) {
+        TempFolder folder;
+        const std::string path = folder / "app.lock";
+        FolderLock first(path);
+        ASSERT_EQ(first.state(), FolderLock::State::Held);
+        std::filesystem::remove(path);
+        if (replaced) {
+            std::ofstream(path) << "";
+        }
+        FolderLock second(path);
+        EXPECT_EQ(second.state(), FolderLock::State::HeldElsewhere) << (replaced ? "replaced" : "deleted");
+        EXPECT_EQ(std::filesystem::exists(path), replaced) << "nothing made while the folder is held";
+    }
 }
 
 TEST(FolderLockTest, LockFileThatCannotBeMadeSaysWhy) {
