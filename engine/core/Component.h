@@ -13,7 +13,8 @@ class Graphic;
 
 // A part of an object. The engine calls the lifecycle operations at fixed moments:
 // Awake when created, OnEnable when enabled, Start before the first Update, Update every frame,
-// LateUpdate after all Updates, OnDisable, OnDestroy, OnApplicationPause.
+// LateUpdate after all Updates, OnDisable, OnDestroy, OnApplicationPause. A component whose
+// Awake threw is half made: it gets no other call but OnDestroy, so that it may free what it took.
 class Component : public Tracked {
 public:
     Component() = default;
@@ -72,8 +73,12 @@ private:
     virtual void Update() { noUpdate_ = true; }
     virtual void LateUpdate() { noLateUpdate_ = true; }
 
+    // Enabled, active and whole (its Awake did not throw): the engine may call it.
+    bool Callable() const { return !awakeFailed_ && isActiveAndEnabled(); }
+
     Object* object_ = nullptr;
     bool awoken_ = false;
+    bool awakeFailed_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;

@@ -28,7 +28,8 @@ int& HeldCount() {
 std::size_t ComponentSnapshot::freedCount_ = 0;
 
 bool ComponentSnapshot::Wanted(const Component& c, SnapshotScope scope) {
-    return scope == SnapshotScope::All || !c.started_ || !c.noUpdate_ || !c.noLateUpdate_;
+    return scope == SnapshotScope::All ||
+           (!c.awakeFailed_ && (!c.started_ || !c.noUpdate_ || !c.noLateUpdate_));
 }
 
 void ComponentSnapshot::Collect(const Object& o, SnapshotScope scope) {

@@ -53,14 +53,30 @@ void Lifecycle::Activate(Component& c) {
     }
     if (!c.awoken_) {
         c.awoken_ = true;
-        Guarded(c, "Awake", [&] { c.Awake(); });
-        if (!c.IsAlive() || !c.object_->activeInHierarchy()) {
+        try {
+            c.Awake();
+        } catch (const std::exception& e) {
+            AwakeFailed(c, e.what());
+        } catch (...) {
+            AwakeFailed(c, "unknown exception");
+        }
+        if (!c.IsAlive() || c.awakeFailed_ || !c.object_->activeInHierarchy()) {
             return;
         }
     }
-    if (c.enabled() && !c.enableNotified_) {
+    if (c.enabled() && !c.enableNotified_ && !c.awakeFailed_) {
         c.enableNotified_ = true;
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    }
+}
+
+void Lifecycle::AwakeFailed(Component& c, const char* message) {
+    c.awakeFailed_ = true;
+    LogCallbackError(c, "Awake", message);
+    // What it started before it threw would run on a half-made object.
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b != nullptr && c.IsAlive()) {
+        Scheduler::StopAll(*b);
+        Scheduler::CancelInvoke(*b, nullptr);
     }
 }
 

@@ -46,6 +46,8 @@ public:
     template <typename F>
     static void Guarded(const Component& component, const char* what, F&& call);
     static void LogCallbackError(const Component& component, const char* what, const char* message);
+    // Logs an exception from Awake and leaves the component half made: no more calls but OnDestroy.
+    static void AwakeFailed(Component& component, const char* message);
 
     // While a construction scope is open, Awake and OnEnable wait until the outermost scope ends,
     // so that builders can wire references before the components see them.

@@ -103,20 +103,20 @@ void Engine::StepFrame() {
     components.Take(SnapshotScope::FrameCalls);
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components.at(i);
-        if (c != nullptr && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+        if (c != nullptr && !c->started_ && c->awoken_ && c->Callable()) {
             c->started_ = true;
             Lifecycle::Guarded(*c, "Start", [&] { c->Start(); });
         }
     }
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components.at(i);
-        if (c != nullptr && c->started_ && !c->noUpdate_ && c->isActiveAndEnabled()) {
+        if (c != nullptr && c->started_ && !c->noUpdate_ && c->Callable()) {
             Lifecycle::Guarded(*c, "Update", [&] { c->Update(); });
         }
     }
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components.at(i);
-        if (c != nullptr && c->started_ && !c->noLateUpdate_ && c->isActiveAndEnabled()) {
+        if (c != nullptr && c->started_ && !c->noLateUpdate_ && c->Callable()) {
             Lifecycle::Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
         }
     }
@@ -144,7 +144,7 @@ std::optional<double> Engine::SecondsStill() {
     components.Take(SnapshotScope::FrameCalls);
     for (std::size_t i = 0; i < components.size(); ++i) {
         const Component* c = components.at(i);
-        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+        if (!c->started_ && c->awoken_ && c->Callable()) {
             return std::nullopt;
         }
     }
@@ -181,7 +181,7 @@ void Engine::ForEachLiveComponent(const std::function<void(Component&)>& call) {
 
 void Engine::SetApplicationPaused(bool paused) {
     ForEachLiveComponent([&](Component& c) {
-        if (c.isActiveAndEnabled()) {
+        if (c.Callable()) {
             Lifecycle::Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
         }
     });
@@ -189,7 +189,7 @@ void Engine::SetApplicationPaused(bool paused) {
 
 void Engine::NotifyQuit() {
     ForEachLiveComponent([&](Component& c) {
-        if (c.isActiveAndEnabled()) {
+        if (c.Callable()) {
             Lifecycle::Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
         }
     });

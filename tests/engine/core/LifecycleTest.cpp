@@ -276,6 +276,33 @@ TEST_F(CoreLifecycle, ExceptionInCallbackIsLoggedAndOthersStillRun) {
     EXPECT_EQ(journal.back(), "r.Update");
 }
 
+class HalfMade : public Recorder {
+public:
+    void Awake() override {
+        journal.push_back("h.Awake");
+        Invoke("Late", 0.0f, [] { journal.push_back("h.Late"); });
+        throw std::runtime_error("no store");
+    }
+    void OnApplicationPause(bool) override { journal.push_back("h.OnApplicationPause"); }
+};
+
+// A component whose Awake threw is half made: neither enabling it again, nor a frame, nor a pause
+// calls it, and what it asked for before it threw does not run; only OnDestroy comes.
+TEST_F(CoreLifecycle, AComponentWhoseAwakeThrewGetsNoStartOrUpdate) {
+    Object& o = Object::Create("o");
+    auto& half = o.AddComponent<HalfMade>();
+    Frames(2);
+    half.SetEnabled(false);
+    half.SetEnabled(true);
+    o.SetActive(false);
+    o.SetActive(true);
+    engine->SetApplicationPaused(true);
+    Frames(1);
+    EXPECT_TRUE(log->Contains("Exception in Awake of 'o': no store"));
+    DestroyImmediate(o);
+    EXPECT_EQ(journal, (Journal{"h.Awake", "r.OnDestroy"}));
+}
+
 TEST_F(CoreLifecycle, FindByNameTagTypeAndChildren) {
     Object& a = Object::Create("a");
     a.tag = "Player";
