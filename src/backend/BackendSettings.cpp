@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SettingsFile.h"
 
 namespace {
 
@@ -42,21 +43,19 @@ std::optional<std::string> BackendSettings::NormaliseHost(std::string_view text)
 }
 
 std::string BackendSettings::FromSettingsFile(const std::string& path) {
-    const std::optional<std::string> text = tessel::Application::ReadAllText(path);
-    if (!text) {
-        return "";
-    }
-    const nlohmann::json settings = nlohmann::json::parse(*text, nullptr, false);
-    if (settings.is_discarded() || !settings.is_object()) {
+    // Read as every part of the game reads it: a file that is unusable (not an object, not a plain
+    // file, too large or too deep) is warned about there.
+    const tessel::SettingsFile file(path);
+    if (!file.Usable()) {
         tessel::Debug::LogWarning("Settings file " + path + " is not a JSON object; no backend");
         return "";
     }
-    const auto backend = settings.find("backend");
-    if (backend == settings.end() || backend->is_null()) {
+    const nlohmann::json backend = file.Get("backend");
+    if (backend.is_null()) {
         return "";
     }
-    if (backend->is_string()) {
-        if (auto host = NormaliseHost(backend->get<std::string>())) {
+    if (backend.is_string()) {
+        if (auto host = NormaliseHost(backend.get<std::string>())) {
             return *host;
         }
     }

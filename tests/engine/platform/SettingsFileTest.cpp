@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
@@ -57,6 +63,73 @@ TEST(SettingsFileTest, AFileThatIsNoObjectIsNeitherReadNorReplaced) {
         EXPECT_EQ(Application::ReadAllText(file.path()), content);
         EXPECT_TRUE(capture->Contains("is not a JSON object")) << content;
     }
+}
+
+// Whatever stands at the path that is not a small plain file of a shallow object is unusable like a
+// broken file: read as empty at once (no wait on a pipe, no endless read of a device), warned
+// about, and left where it is by a write.
+TEST(SettingsFileTest, AnythingButASmallPlainFileOfAShallowObjectIsUnusable) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const auto deep = [](std::size_t depth) {
+        return "{\"game_speed\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    const Case cases[] = {
+        {"nested 200000 deep", [&](const std::string& path) { WriteText(path, deep(200000)); }},
+        {"nested 65 deep", [&](const std::string& path) { WriteText(path, deep(64)); }},
+        {"over 1 MiB",
+         [](const std::string& path) {
+             WriteText(path, "{\"a\": \"" + std::string(1024 * 1024, 'x') + "\"}");
+         }},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+        {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempFolder folder;
+        const SettingsFile file(folder / "settings.json");
+        c.make(file.path());
+        const auto type = fs::symlink_status(file.path()).type();
+        auto capture = std::make_shared<CaptureSink>();
+        Debug::AddSink(capture);
+        EXPECT_TRUE(file.Get("game_speed").is_null()) << c.what;
+        EXPECT_FALSE(file.Set("window", true)) << c.what;
+        Debug::RemoveSink(capture);
+        EXPECT_TRUE(capture->Contains("is not a JSON object; its settings are not used")) << c.what;
+        EXPECT_EQ(fs::symlink_status(file.path()).type(), type) << c.what << ": not replaced";
+    }
+    testing_support::TempFolder folder;
+    const SettingsFile file(folder / "settings.json");
+    WriteText(file.path(), "{\"game_speed\": " + std::string(63, '[') + std::string(63, ']') + "}");
+    EXPECT_TRUE(file.Get("game_speed").is_array()) << "64 deep is still read";
+}
+
+// The file is read once and kept; it is read again only when it changes on disk.
+TEST(SettingsFileTest, TheFileIsReadOnceUntilItChanges) {
+    testing_support::TempFolder folder;
+    const SettingsFile file(folder / "settings.json");
+    WriteText(file.path(), R"({"game_speed": "fast"})");
+    struct stat before {};
+    ASSERT_EQ(stat(file.path().c_str(), &before), 0);
+    EXPECT_EQ(file.Get("game_speed"), "fast");
+
+    // Rewritten in place to the same length with its time put back: to a reader that kept the
+    // first read it has not changed.
+    {
+        std::fstream same(file.path(), std::ios::in | std::ios::out);
+        same << R"({"game_speed": "slow"})";
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.path().c_str(), times, 0), 0);
+    EXPECT_EQ(file.Get("game_speed"), "fast") << "not read again";
+
+    WriteText(file.path(), R"({"game_speed": "normal"})");
+    EXPECT_EQ(file.Get("game_speed"), "normal") << "a change is read";
+    ASSERT_TRUE(SettingsFile(file.path()).Set("window", true));
+    EXPECT_EQ(file.Get("window"), true);
 }
 
 }  // namespace
