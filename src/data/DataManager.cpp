@@ -1,6 +1,7 @@
 #include "data/DataManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "data/DBInfoRow.h"
@@ -63,6 +64,9 @@ void DataManager::Awake() {
         RunStartup();
     } catch (const tessel::SQLiteException& error) {
         if (!error.IsDamagedFile() || !file_->CanReplaceDamaged()) {
+            if (PlayWithoutSaving(UnusableFileLine(error))) {
+                return;
+            }
             ReportUnusableFile(error);
             throw;
         }
@@ -72,10 +76,13 @@ void DataManager::Awake() {
         try {
             aside = file_->MoveDamagedAside();
         } catch (const std::filesystem::filesystem_error& keep) {
-            // Closed already, so the store refuses work: nothing of a damaged file is served.
+            // Closed already: nothing of a damaged file is served.
             ResetState();
             const std::string line = "Database file '" + path + "' is damaged (" + error.Message() +
                                      ") and cannot be kept aside: " + keep.code().message();
+            if (PlayWithoutSaving(line)) {
+                return;
+            }
             tessel::Debug::LogError(line);
             SaveProblem::Report(line);
             throw error;
@@ -86,16 +93,42 @@ void DataManager::Awake() {
         try {
             RunStartup();
         } catch (const tessel::SQLiteException& again) {
+            if (PlayWithoutSaving(UnusableFileLine(again))) {
+                return;
+            }
             ReportUnusableFile(again);
             throw;
         }
     }
 }
 
+bool DataManager::PlayWithoutSaving(const std::string& why) {
+    if (!WritesItsFile() || !file_->CanReplaceDamaged() || file_->standIn()) {
+        return false;
+    }
+    ResetState();
+    file_->OpenStandIn();
+    RunStartup();
+    const std::string line = why + "; playing without saving";
+    tessel::Debug::LogError(line);
+    SaveProblem::Report(line);
+    return true;
+}
+
 void DataManager::ReportUnusableFile(const tessel::SQLiteException& error) const {
+    const std::string line = UnusableFileLine(error);
+    tessel::Debug::LogError(line);
+    if (WritesItsFile()) {
+        SaveProblem::Report(line);
+    }
+}
+
+std::string DataManager::UnusableFileLine(const tessel::SQLiteException& error) const {
     const std::string path = file_->Path();
     std::string line;
-    if (std::filesystem::exists(path)) {
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ignored)) ||
+        (error.Code() == tessel::SQLiteResult::CannotOpen && file_->PathProblem())) {
         line = "Database file '" + path + "' cannot be used: " + error.Message();
     } else if (file_->access == DatabaseAccess::ReadWrite) {
         // The store would have made the file: it is not missing, it cannot be made.
@@ -105,10 +138,7 @@ void DataManager::ReportUnusableFile(const tessel::SQLiteException& error) const
     } else {
         line = "Database file '" + path + "' is missing";
     }
-    tessel::Debug::LogError(line);
-    if (WritesItsFile()) {
-        SaveProblem::Report(line);
-    }
+    return line;
 }
 
 bool DataManager::WritesItsFile() const {
@@ -174,6 +204,7 @@ void DataManager::RunStartup() {
     if (!isReadOnly) {
         UpdateDatabaseVariables();
         UpdateDatabaseStructure(storedVersion);
+        CreateMissingTables();
     }
     if (enableDataCaching) {
         LoadDatabaseData();
@@ -334,7 +365,7 @@ int32_t DataManager::InitializeDatabaseInfo() {
     }
     db.Execute(kCreateDBInfo);
     if (const auto version = dbInfo_->Get("db_version")) {
-        return static_cast<int32_t>(version->number);
+        return DataVariable::Integer(version->number);
     }
     if (writable) {
         tessel::SQLiteTransaction transaction(db);
@@ -400,6 +431,10 @@ void DataManager::UpdateDatabaseStructure(int32_t storedVersion) {
     if (storedVersion == dataBaseVersion) {
         return;
     }
+    if (storedVersion > dataBaseVersion) {
+        // A newer game's file: what it keeps beyond our tables would be lost with the rebuild.
+        KeepNewerAside(storedVersion);
+    }
     auto& db = Database();
     // The rebuild of every table and the version write are one unit: a stop anywhere in between
     // leaves the database as it was, and the next start simply runs the migration again.
@@ -454,6 +489,50 @@ void DataManager::UpdateDatabaseStructure(int32_t storedVersion) {
     dbInfo_->Set("db_version", static_cast<float>(dataBaseVersion));
     migration.Commit();
     DetectTables();
+}
+
+void DataManager::CreateMissingTables() {
+    bool created = false;
+    for (const RowTypeInfo& type : RowTypes()) {
+        if (tables_.contains(type.Name())) {
+            continue;
+        }
+        try {
+            CreateTable(type.Name());
+            created = true;
+            tessel::Debug::LogWarning("Table " + type.Name() + " was missing from '" + file_->Path() +
+                                      "'; made it anew");
+        } catch (const tessel::SQLiteException& error) {
+            // A file that takes no writes: its rows of that table are not kept, as every other write.
+            tessel::Debug::LogError("Table " + type.Name() + " is missing from '" + file_->Path() +
+                                    "' and cannot be made: " + error.Message());
+        }
+    }
+    if (created) {
+        DetectTables();
+    }
+}
+
+void DataManager::KeepNewerAside(int32_t storedVersion) {
+    if (!file_->CanReplaceDamaged() || file_->standIn()) {
+        return;
+    }
+    const std::string path = file_->Path();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const std::string stem = path + ".version-" + std::to_string(storedVersion) + "-" + std::to_string(now);
+    std::string aside = stem;
+    for (int n = 1; tessel::Application::FileExists(aside); ++n) {
+        aside = stem + "-" + std::to_string(n);
+    }
+    // A copy of the whole database as it is now, whatever its journal holds; a failure (a full disk)
+    // stops the start-up before anything of the newer file is changed.
+    Database().Execute("VACUUM INTO ?", aside);
+    tessel::Debug::LogWarning("Database file '" + path + "' is at version " + std::to_string(storedVersion) +
+                              ", newer than this game's " + std::to_string(dataBaseVersion) +
+                              "; kept a copy as '" + aside + "' before taking it to version " +
+                              std::to_string(dataBaseVersion));
 }
 
 void DataManager::CreateTable(const std::string& dataTypeName) {

@@ -66,11 +66,16 @@ public:
     std::vector<DataVariableInitializer> dataVariablesDeclaration;
 
     // The start-up sequence. A damaged working file is kept beside as <file>.corrupt-<unix time>
-    // and the store starts on a new one; other failures are logged naming the file and pass through.
+    // and the store starts on a new one. A working file that cannot be used at all (its path holds
+    // a folder, a pipe, a device, a dangling link; it cannot be made, or kept aside when damaged)
+    // gives a store in memory that saves nothing, and the log and the SaveProblem say so. A file of
+    // a newer version is copied beside as <file>.version-<stored>-<unix time> before it is taken
+    // to this version, and tables of row types it lacks are made anew. Other failures are logged
+    // naming the file and pass through.
     // A store that writes logs "Database file '<path>' cannot be written: <why>" when its file or
     // folder refuses writes, and "... cannot be created: <why>" when its file cannot be made; both
     // are reported as a SaveProblem. A damaged file that cannot be kept aside is reported with the
-    // damage and why, and the store then refuses every operation. A file that cannot be written is
+    // damage and why. A file that cannot be written is
     // opened with a rollback journal whatever journal its DatabaseFile asks for.
     void Awake() override;
     void OnDestroy() override;
@@ -181,6 +186,14 @@ private:
     void ResetState();
     // Logs why the file cannot be used, naming it.
     void ReportUnusableFile(const tessel::SQLiteException& error) const;
+    std::string UnusableFileLine(const tessel::SQLiteException& error) const;
+    // A store that writes a working file it cannot use starts afresh in memory instead, logs why
+    // followed by "; playing without saving" and reports it as a SaveProblem; false for any other.
+    bool PlayWithoutSaving(const std::string& why);
+    // Makes the tables of row types that the file lacks (renamed or dropped since), as a new store does.
+    void CreateMissingTables();
+    // Copies the file of a newer version beside it as <file>.version-<stored>-<unix time>.
+    void KeepNewerAside(int32_t storedVersion);
     // A store that writes to its file: not read-only, and its file not opened for reading only.
     bool WritesItsFile() const;
     // Logs, and reports as a SaveProblem, an existing file, its folder or a write-ahead log beside it

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,11 @@ public:
     std::optional<std::string> text;
     // text parsed as JSON; filled only on the copies GetVariable returns, never stored.
     std::optional<nlohmann::json> node;
+
+    // number as an integer: truncated towards zero and held at the nearest end of the 32-bit range,
+    // so a counter near 2^31 stays there instead of wrapping to the negative end; NaN reads as 0.
+    int32_t Integer() const { return Integer(number); }
+    static int32_t Integer(float number);
 
     static const tessel::RowSchema<DataVariable>& Schema();
 };

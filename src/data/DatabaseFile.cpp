@@ -8,6 +8,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/sqlite/PrepareWorkingFile.h"
+#include "engine/sqlite/SQLiteException.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +24,12 @@ tessel::SQLiteConnection& DatabaseFile::Open() {
         return *connection_;
     }
     const std::string path = Path();
+    if (CanReplaceDamaged()) {
+        // SQLite would wait on a pipe, write into /dev/null or make the file a dangling link points at.
+        if (const auto problem = PathProblem()) {
+            throw tessel::SQLiteException(static_cast<int>(tessel::SQLiteResult::CannotOpen), *problem, path);
+        }
+    }
     if (location == DatabaseLocation::PersistentData && !shippedFileName.empty()) {
         tessel::PrepareWorkingFile(tessel::Application::dataPath() + "/" + shippedFileName, path);
     }
@@ -41,6 +48,33 @@ tessel::SQLiteConnection& DatabaseFile::Open() {
         connection->SetJournal(journal);
     }
     connection_ = std::move(connection);
+    return *connection_;
+}
+
+std::optional<std::string> DatabaseFile::PathProblem() const {
+    const std::string path = Path();
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const std::string part = path + suffix;
+        std::error_code error;
+        const fs::file_status link = fs::symlink_status(part, error);
+        if (error || link.type() == fs::file_type::not_found) {
+            continue;
+        }
+        const fs::file_status target = fs::status(part, error);
+        if (target.type() == fs::file_type::not_found) {
+            return "'" + part + "' is a link to nothing";
+        }
+        if (target.type() != fs::file_type::regular) {
+            return "'" + part + "' is not a regular file";
+        }
+    }
+    return std::nullopt;
+}
+
+tessel::SQLiteConnection& DatabaseFile::OpenStandIn() {
+    connection_ =
+        std::make_unique<tessel::SQLiteConnection>(":memory:", tessel::SQLiteOpenMode::ReadWriteCreate);
+    standIn_ = true;
     return *connection_;
 }
 
@@ -66,6 +100,7 @@ void DatabaseFile::Close() {
     // The file stays in write-ahead mode between runs: switching the journal at every open and close
     // cost seven syncs a file. SQLite copies the log back into the file when it closes it.
     connection_.reset();
+    standIn_ = false;
 }
 
 bool DatabaseFile::CanReplaceDamaged() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -30,7 +31,17 @@ public:
     // Opens the file once (making the working file first) with its journal; later calls return the
     // same connection. A write-ahead file that cannot be read where it lies (its folder takes no new
     // files) and has no log beside it is opened Immutable. SQLite failures pass through, naming the file.
+    // A working file whose path, or a journal's path, holds anything but a plain file is refused
+    // before SQLite sees it.
     tessel::SQLiteConnection& Open();
+    // Why the working file cannot be opened as one: its path, or the path of one of its journals,
+    // holds a folder, a pipe, a device or a link to one of them or to nothing. Empty when it can.
+    std::optional<std::string> PathProblem() const;
+    // Opens a database in memory in place of the file, for a run that plays without saving: nothing
+    // of it is kept, and the file is left as it is.
+    tessel::SQLiteConnection& OpenStandIn();
+    // Whether the open connection is the stand-in in memory.
+    bool standIn() const { return standIn_; }
     // The open connection, or nullptr.
     tessel::SQLiteConnection* Connection() const { return connection_.get(); }
     // Closes the file; SQLite copies a write-ahead log back into it and removes the log.
@@ -48,4 +59,5 @@ private:
     static bool ReadableOnlyAsItIs(const std::string& path, const tessel::SQLiteException& error);
 
     std::unique_ptr<tessel::SQLiteConnection> connection_;
+    bool standIn_ = false;
 };

@@ -92,6 +92,7 @@ const std::vector<std::string> kUsedVariables = {
     "music_volume",
     "bot_level",
     "save_bot_level",
+    "save_players_number",
 };
 
 TEST(MetricsDeclarationTest, DeclaresEveryUsedVariableOnce) {

@@ -114,4 +114,23 @@ TEST(HeadlessRunTest, EmptyDataFolderGetsACompleteMetricsFileThatASecondRunLeave
     EXPECT_EQ(FileNames(folder.path()), filesBefore);
 }
 
+// metrics.bytes that cannot be opened: the whole game plays a match without saving and says so
+// (it crashed at the table's first frame, whose set-up had thrown).
+TEST(HeadlessRunTest, AMetricsFileThatCannotBeOpenedPlaysAMatchWithoutSaving) {
+    data_test::TempFolder folder;
+    std::filesystem::create_directory(folder / kMetricsFileName);
+
+    const auto run = testing_support::RunCardrow({"--headless", "--autoplay", "--matches", "1", "--fps", "10",
+                                                  "--seed", "3", "--data-dir", folder.path()});
+
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("match 1 seats"), std::string::npos) << run.output;
+    EXPECT_NE(
+        run.errors.find("Database file '" + (folder / kMetricsFileName) + "' cannot be used: '" +
+                        (folder / kMetricsFileName) + "' is not a regular file; playing without saving"),
+        std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / kMetricsFileName));
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -149,6 +151,58 @@ TEST_F(StartupTest, SecondStartAtTheSameVersionChangesNothing) {
     StartItems("ItemsV1", 1);
 
     EXPECT_EQ(Snapshot(), before);
+}
+
+// A file from a newer game holds what that game keeps beyond our tables: a copy of it is kept
+// aside, as it was, before it is taken back to this version.
+TEST_F(StartupTest, ANewerStoreIsCopiedAsideBeforeItIsTakenToThisVersion) {
+    DataManager& newer = StartItems("ItemsV1", 999);
+    auto row = std::make_shared<ItemsV1::items>();
+    row->amount = 7;
+    newer.AddRowData(row);
+    Inspect()->Execute("CREATE TABLE future_rows (x INTEGER)");
+    Inspect()->Execute("INSERT INTO future_rows VALUES (42)");
+    StopAll();
+
+    StartItems("ItemsV1", 1);
+
+    EXPECT_EQ(StoredVersion(), 1.0f);
+    EXPECT_FALSE(Inspect()->TableExists("future_rows"));
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (entry.path().filename().string().rfind("store.bytes.version-999-", 0) == 0) {
+            copies.push_back(entry.path().filename().string());
+        }
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    auto copy = Inspect(copies[0]);
+    EXPECT_EQ(copy->QueryRows("SELECT x FROM future_rows")[0].Integer("x"), 42);
+    EXPECT_EQ(copy->QueryRows("SELECT number FROM _db_info WHERE name = 'db_version'")[0].Integer("number"),
+              999);
+    EXPECT_EQ(copy->QueryRows("SELECT amount FROM items")[0].Integer("amount"), 7);
+    EXPECT_TRUE(log->Contains("Database file '" + (folder / "store.bytes") +
+                              "' is at version 999, newer than this game's 1; kept a copy as '" +
+                              (folder / copies[0]) + "' before taking it to version 1"));
+}
+
+// A table of a row type renamed or dropped behind the game's back is made anew at the next
+// start, as a new store makes it, without a version change; the renamed one is left alone.
+TEST_F(StartupTest, RenamedOrDroppedTablesAreMadeAnewAtStartUp) {
+    StartItems("ItemsV1", 1);
+    Inspect()->Execute("ALTER TABLE items RENAME TO items_kept");
+    Inspect()->Execute("DROP TABLE notes");
+    StopAll();
+
+    DataManager& store = StartItems("ItemsV1", 1);
+
+    EXPECT_EQ(TableNames(), (std::vector<std::string>{"Variables", "_db_info", "items", "items_kept", "notes",
+                                                      "sqlite_sequence"}));
+    auto row = std::make_shared<ItemsV1::items>();
+    row->amount = 3;
+    EXPECT_EQ(store.AddRowData(row), 1);
+    EXPECT_EQ(store.GetTableData<ItemsV1::items>().size(), 1u);
+    EXPECT_TRUE(
+        log->Contains("Table items was missing from '" + (folder / "store.bytes") + "'; made it anew"));
 }
 
 TEST_F(StartupTest, VersionChangeRebuildsTablesKeepingRowsAndIds) {
@@ -548,10 +602,58 @@ TEST_F(StartupTest, DamagedShippedCopyIsReportedOnceAndNotMovedAsideAgain) {
         s.dataTypesNamespace = "ItemsV1";
     });
 
-    EXPECT_EQ(store.sqlite(), nullptr);
+    EXPECT_TRUE(store.sqlite() != nullptr && store.sqlite()->Path() == ":memory:") << "plays in memory";
     EXPECT_TRUE(log->Contains("Database file '" + (folder / "store.bytes") +
-                              "' cannot be used: file is not a database"));
+                              "' cannot be used: file is not a database; playing without saving"));
     EXPECT_EQ(KeptAside().size(), 1u);
+}
+
+// What stands at the working file's path, or at its journal's, cannot be a database: the store
+// plays in memory and says nothing is saved, and leaves the path as it found it.
+TEST_F(StartupTest, AWorkingFileThatCannotBeOpenedMeansPlayingWithoutSaving) {
+    namespace fs = std::filesystem;
+    ExpectErrors("playing without saving");
+    const std::string path = folder / "store.bytes";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(path); }, "'" + path + "' is not a regular file"},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, "'" + path + "' is not a regular file"},
+        {"a link to /dev/null", [&] { fs::create_symlink("/dev/null", path); },
+         "'" + path + "' is not a regular file"},
+        {"a link to nothing", [&] { fs::create_symlink(folder / "gone", path); },
+         "'" + path + "' is a link to nothing"},
+        {"a folder as its write-ahead log", [&] { fs::create_directory(path + "-wal"); },
+         "'" + path + "-wal' is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveProblem::Clear();
+        log->Clear();
+        c.make();
+        const auto type = fs::symlink_status(path).type();
+
+        DataManager& store = StartItems("ItemsV1", 1);
+
+        EXPECT_EQ(store.GetVariable("money").number, 10.0f);
+        store.SetVariable("money", 11);
+        EXPECT_EQ(store.GetVariable("money").number, 11.0f);
+        auto row = std::make_shared<ItemsV1::items>();
+        EXPECT_EQ(store.AddRowData(row), 1);
+        const std::string line =
+            "Database file '" + path + "' cannot be used: " + c.why + "; playing without saving";
+        EXPECT_TRUE(log->Contains(line)) << line;
+        EXPECT_EQ(SaveProblem::text(), line);
+        StopAll();
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << "left as it was";
+        EXPECT_FALSE(fs::exists(folder / "gone"));
+        fs::remove_all(path);
+        fs::remove_all(path + "-wal");
+    }
+    SaveProblem::Clear();
 }
 
 TEST_F(StartupTest, MissingInstalledFileIsAClearErrorAndTheStoreRefusesWork) {
@@ -764,15 +866,15 @@ TEST_F(StartupTest, UnwritableFilesAndFoldersAreNoticedAtStartUp) {
          0644,
          0555,
          {"error: Database file '" + path +
-              "' is damaged (file is not a database) and cannot be kept aside: Permission denied",
-          "money: Table Variables is not detected", "connection: none"}},
+              "' is damaged (file is not a database) and cannot be kept aside: Permission denied; playing "
+              "without saving",
+          "money: 10", "connection: open"}},
         {"empty read-only folder",
          [] {},
          0,
          0555,
-         {"error: Database file '" + path + "' cannot be created: Permission denied",
-          "money: Table Variables is not detected",
-          "save problem: Database file '" + path + "' cannot be created: Permission denied"}},
+         {"error: Database file '" + path + "' cannot be created: Permission denied; playing without saving",
+          "money: 10", "save problem: Database file '" + path + "' cannot be created: Permission denied"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

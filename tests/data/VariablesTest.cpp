@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -208,6 +209,27 @@ INSTANTIATE_TEST_SUITE_P(Values, VariableNumbersTest,
                          [](const ::testing::TestParamInfo<NumberCase>& info) {
                              return std::string(info.param.label);
                          });
+
+// A counter near 2^31 is held at the end of the range instead of wrapping to the other end.
+TEST_F(VariablesTest, IntegersAreTruncatedAndHeldAtTheEndsOfTheRange) {
+    DataManager& store = StartMetrics(false);
+    const struct {
+        double written;
+        int32_t read;
+    } cases[] = {
+        {12.9, 12},
+        {-12.9, -12},
+        {2147483647.0, 2147483647},  // held as the float 2^31
+        {3e9, 2147483647},
+        {-2147483648.0, -2147483647 - 1},
+        {-3e9, -2147483647 - 1},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        store.SetVariable("money", c.written);
+        EXPECT_EQ(store.GetVariable("money").Integer(), c.read) << c.written;
+    }
+}
 
 TEST_F(VariablesTest, EveryNumericTypeAndBooleanWritesTheNumber) {
     DataManager& store = StartMetrics(false);
