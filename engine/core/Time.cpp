@@ -14,6 +14,8 @@ struct TimeState {
     float timeScale = 1.0f;
     int frameCount = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::chrono::system_clock::time_point wallStart = std::chrono::system_clock::now();
+    bool fixedClock = false;
 };
 
 TimeState& State() {
@@ -66,7 +68,21 @@ void Time::Advance(double unscaledDelta) {
 }
 
 void Time::Reset() {
+    const bool fixed = State().fixedClock;
     State() = TimeState{};
+    State().fixedClock = fixed;
+}
+
+bool Time::onFixedClock() {
+    return State().fixedClock;
+}
+
+void Time::SetFixedClock(bool fixed) {
+    State().fixedClock = fixed;
+}
+
+double Time::unixSecondsAtStart() {
+    return std::chrono::duration<double>(State().wallStart.time_since_epoch()).count();
 }
 
 }  // namespace tessel

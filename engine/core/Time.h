@@ -17,10 +17,15 @@ public:
     // Frames begun so far; 0 before the first frame.
     static int frameCount();
     static float realtimeSinceStartup();
+    // Whether the frame loop runs on the fixed-step virtual clock (headless) rather than a real one.
+    static bool onFixedClock();
+    // The wall clock's Unix seconds when the time last started from 0 (the engine's start).
+    static double unixSecondsAtStart();
 
     // Used by the frame loop.
     static void Advance(double unscaledDelta);
     static void Reset();
+    static void SetFixedClock(bool fixed);
 };
 
 }  // namespace tessel

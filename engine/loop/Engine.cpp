@@ -43,6 +43,7 @@ Engine::Engine(EngineOptions options) : options_(options) {
     Scheduler::Clear();
     MainThread::Clear();
     Time::Reset();
+    Time::SetFixedClock(options_.clock == ClockKind::Fixed);
     Input::Reset();
     Light::SetAmbient(Color::white());
 }
@@ -55,6 +56,7 @@ Engine::~Engine() {
     Scheduler::Clear();
     MainThread::Clear();
     Time::Reset();
+    Time::SetFixedClock(false);
     current = nullptr;
 }
 

@@ -41,8 +41,8 @@ void SimpleAudioManager::ApplySavedSwitches() {
     if (metrics == nullptr) {
         return;
     }
-    const int sound = static_cast<int>(metrics->GetVariable("sound").number);
-    const int music = static_cast<int>(metrics->GetVariable("music").number);
+    const int sound = metrics->GetVariable("sound").Integer();
+    const int music = metrics->GetVariable("music").Integer();
     SimpleAudioManager* target = global->SimpleAudioManager.get();
     if (target == nullptr) {
         target = this;

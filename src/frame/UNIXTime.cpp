@@ -1,5 +1,7 @@
 #include "frame/UNIXTime.h"
 
+#include "engine/core/Time.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -28,6 +30,14 @@ UNIXTime::UNIXTime(int32_t seconds) : unixSeconds(seconds) {
 int32_t UNIXTime::Now() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return Wrap(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+int32_t UNIXTime::GameNow() {
+    if (!tessel::Time::onFixedClock()) {
+        return Now();
+    }
+    return Wrap(
+        static_cast<int64_t>(tessel::Time::unixSecondsAtStart() + tessel::Time::unscaledTimeAsDouble()));
 }
 
 int32_t UNIXTime::DaysToSeconds(int32_t days) {

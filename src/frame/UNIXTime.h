@@ -36,6 +36,10 @@ public:
     // The current UTC time in Unix seconds, cut to 32 bits.
     static int32_t Now();
     static int32_t CurrentUnixTimeSeconds() { return Now(); }
+    // The current time as the game's clock has it: Now() in a window; on the fixed-step clock of a
+    // headless run, the run's start plus the game time since, so that what the table times (a
+    // round's length, its date) follows the game played rather than the machine running it.
+    static int32_t GameNow();
     // The current moment (not midnight).
     static UNIXTime Today() { return UNIXTime(Now()); }
 

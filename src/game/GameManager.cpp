@@ -34,7 +34,7 @@ DataManager* Metrics() {
 
 int32_t ReadInt(const std::string& name, int32_t fallback) {
     DataManager* metrics = Metrics();
-    return metrics != nullptr ? static_cast<int32_t>(metrics->GetVariable(name).number) : fallback;
+    return metrics != nullptr ? metrics->GetVariable(name).Integer() : fallback;
 }
 
 std::string ReadText(const std::string& name) {
@@ -121,9 +121,16 @@ void GameManager::InitVars() {
     requiredTurnSuit = TableModel::kFirstSuit;
     requiredTurnValue = TableModel::kFirstValue;
 
-    // 2. A saved bot row means the saved match is resumed.
+    // 2. A saved bot row means the saved match is resumed, with the seats it was started with
+    // (the menu may have chosen another number since).
     botsID = ReadInt("save_last_bot_id", 0);
     const bool resumed = botsID != 0;
+    if (resumed) {
+        const int32_t savedSeats = ReadInt("save_players_number", 0);
+        if (savedSeats == 3 || savedSeats == 4) {
+            totalPlayersInGame = savedSeats;
+        }
+    }
 
     // 3. Names: the human's, and the bots' from their row.
     SetText(player1Nickname, ReadText("username"));
@@ -229,7 +236,7 @@ void GameManager::InitGameCards() {
 }
 
 void GameManager::ShuffleAndDrawCards() {
-    startRoundTime = Vare::UNIXTime::Now();
+    startRoundTime = Vare::UNIXTime::GameNow();
     ++roundNumber;
     passLog.Clear();
 

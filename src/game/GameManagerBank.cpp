@@ -32,7 +32,7 @@ DataManager* Metrics() {
 }
 
 int32_t ReadInt(DataManager& metrics, const std::string& name) {
-    return static_cast<int32_t>(metrics.GetVariable(name).number);
+    return metrics.GetVariable(name).Integer();
 }
 
 // The factory of the scene, when it can open the window of that template.
@@ -205,6 +205,7 @@ void GameManager::CheckForEndGame() {
         }
         metrics->SetVariable("save_last_bot_id", botsID);
         metrics->SetVariable("save_bot_level", SeatLevelsSetting(seatLevels));
+        metrics->SetVariable("save_players_number", totalPlayersInGame);
     });
     // 4. The next round waits for the round-over window.
     if (!isFinalRound) {
@@ -252,7 +253,7 @@ void GameManager::CheckForEndGame() {
             }
         }
         TableServices::RecordMatchResult(playerBanks[0], rounds, duration, playerGameDatas.front().id + 1);
-        metrics->SetVariable("current_game_id", currentGame + 1);
+        metrics->SetVariable("current_game_id", static_cast<int64_t>(currentGame) + 1);
     });
     // 10. The game-over window shows the ranking.
     if (PopupGUI* windows = Windows(&PopupGUI::gameOverWindow, "game-over")) {
@@ -261,6 +262,7 @@ void GameManager::CheckForEndGame() {
     // 11. Nothing to resume; the fourth saved balance is not read while no bot row is saved.
     save([&] {
         metrics->SetVariable("save_last_bot_id", 0);
+        metrics->SetVariable("save_players_number", 0);
         for (int32_t seat = 1; seat <= 3; ++seat) {
             metrics->SetVariable("save_p" + std::to_string(seat) + "_points", 0);
         }
@@ -277,7 +279,7 @@ void GameManager::LogRoundResults(bool isFinalRound) {
     if (metrics == nullptr) {
         return;
     }
-    const int32_t now = Vare::UNIXTime::Now();
+    const int32_t now = Vare::UNIXTime::GameNow();
     auto row = std::make_shared<MetricsTypes::achievements_log>();
     row->game_id = gameID;
     row->duration = now - startRoundTime;

@@ -18,7 +18,7 @@
 namespace {
 
 int32_t Total(DataManager& metrics, const std::string& name) {
-    return static_cast<int32_t>(metrics.GetVariable(name).number);
+    return metrics.GetVariable(name).Integer();
 }
 
 std::string WithMoneyIcon(int32_t value) {

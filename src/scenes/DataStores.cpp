@@ -74,6 +74,8 @@ std::vector<DataVariableInitializer> MetricsVariablesDeclaration() {
     // The bots' strength, and that of the saved match.
     declared.push_back({"bot_level", 0, "normal"});
     declared.push_back({"save_bot_level", 0, ""});
+    // The number of seats of the saved match; 0 for one saved before it was kept.
+    declared.push_back({"save_players_number", 0, ""});
     return declared;
 }
 

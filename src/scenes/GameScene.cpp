@@ -25,6 +25,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/TableArt.h"
 #include "scenes/TableTemplates.h"
+#include "screens/SaveNotice.h"
 #include "ui/PopupGUI.h"
 
 using tessel::Color;
@@ -220,6 +221,14 @@ void BuildGameScene(tessel::Scene&) {
     botLevel.alignment = tessel::TextAnchor::UpperLeft;
     botLevel.color = tessel::Color{1.0f, 1.0f, 1.0f, 0.85f};
     manager.botLevelLabel = botLevel;
+
+    // Told at the table too, from the round on which the disk filled or the store stopped taking writes.
+    tessel::Text& saveNotice = Controls::Label(table, "SaveNotice", "Progress is not being saved", 44,
+                                               {840, 110}, {1140, 1010}, "table_not_saving");
+    saveNotice.alignment = tessel::TextAnchor::MiddleRight;
+    saveNotice.color = Controls::kGold;
+    saveNotice.gameObject().SetActive(false);
+    managerObject.AddComponent<SaveNotice>().notice = saveNotice.gameObject();
 
     Controls::Button(table, "ExitButton", "Exit", "exit", {260, 110}, {1720, 1010}, Controls::kQuiet, [] {
         PopupGUI* windows = G::O ? G::O->popupGUI.get() : nullptr;

@@ -19,8 +19,9 @@ void ExitConfirmationController::OnRestart() {
         return;
     }
     chosen_ = true;
-    WindowServices::Write("current_game_id", WindowServices::ReadInt("current_game_id") + 1);
+    WindowServices::Increment("current_game_id");
     WindowServices::Write("save_last_bot_id", 0);
+    WindowServices::Write("save_players_number", 0);
     // Seat 4's saved balance is not read while no bot row is saved.
     for (int seat = 1; seat <= 3; ++seat) {
         WindowServices::Write("save_p" + std::to_string(seat) + "_points", 0);
@@ -33,7 +34,7 @@ void ExitConfirmationController::OnExit() {
         return;
     }
     chosen_ = true;
-    WindowServices::Write("interrupted_games", WindowServices::ReadInt("interrupted_games") + 1);
+    WindowServices::Increment("interrupted_games");
     WindowServices::MarkInterrupted();
     WindowServices::LoadSceneDirectly("Menu");
 }

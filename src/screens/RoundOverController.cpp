@@ -45,7 +45,7 @@ void RoundOverController::OnContinue() {
     }
     continued_ = true;
     // 1. and 2. The round is counted; every third one shows an interstitial.
-    WindowServices::Write("rounds_played", WindowServices::ReadInt("rounds_played") + 1);
+    WindowServices::Increment("rounds_played");
     const int32_t rounds = WindowServices::ReadInt("rounds_played");
     if (rounds % 3 == 0) {
         WindowServices::ShowInterstitial();

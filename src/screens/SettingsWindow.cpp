@@ -58,7 +58,7 @@ void SettingsWindow::ShowSwitchState(const std::vector<tessel::Ref<tessel::Image
 
 void SettingsWindow::setSwitchState(bool doSwitch) {
     DataManager& metrics = *G::O->Metrics;
-    const bool soundOn = static_cast<int32_t>(metrics.GetVariable("sound").number) != 0;
+    const bool soundOn = metrics.GetVariable("sound").Integer() != 0;
     if (!doSwitch) {
         switcherAnimator->Play(soundOn ? "SoundSwitcherOn" : "SoundSwitcherOff");
         switcherAnimator->StopPlayback();

@@ -3,12 +3,14 @@
 #include "game/TableServices.h"
 
 #include <exception>
+#include <limits>
 
 #include "ads/AdsAgent.h"
 #include "audio/SimpleAudioManager.h"
 #include "data/DataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sqlite/SQLiteException.h"
 #include "frame/G.h"
 #include "frame/Global.h"
 #include "localization/LocalizationManager.h"
@@ -20,13 +22,36 @@ DataManager* WindowServices::Metrics() {
 
 int32_t WindowServices::ReadInt(const std::string& name) {
     DataManager* metrics = Metrics();
-    return metrics != nullptr ? static_cast<int32_t>(metrics->GetVariable(name).number) : 0;
+    if (metrics == nullptr) {
+        return 0;
+    }
+    try {
+        return metrics->GetVariable(name).Integer();
+    } catch (const tessel::SQLiteException& error) {
+        tessel::Debug::LogWarning("'" + name + "' was not read: " + error.Message());
+    } catch (const DataManagerException& error) {
+        tessel::Debug::LogWarning("'" + name + "' was not read: " + error.what());
+    }
+    return 0;
 }
 
 void WindowServices::Write(const std::string& name, int32_t value) {
-    if (DataManager* metrics = Metrics()) {
-        metrics->SetVariable(name, value);
+    DataManager* metrics = Metrics();
+    if (metrics == nullptr) {
+        return;
     }
+    try {
+        metrics->SetVariable(name, value);
+    } catch (const tessel::SQLiteException& error) {
+        tessel::Debug::LogWarning("'" + name + "' was not saved and the game plays on: " + error.Message());
+    } catch (const DataManagerException& error) {
+        tessel::Debug::LogWarning("'" + name + "' was not saved and the game plays on: " + error.what());
+    }
+}
+
+void WindowServices::Increment(const std::string& name) {
+    const int32_t value = ReadInt(name);
+    Write(name, value < std::numeric_limits<int32_t>::max() ? value + 1 : value);
 }
 
 std::string WindowServices::Text(const std::string& key, const std::string& fallback) {

@@ -5,6 +5,10 @@
 #include "TableFixture.h"
 #include "data/MetricsTypes/achievements_log.h"
 #include "data/SaveProblem.h"
+#include "engine/ui/Text.h"
+#include "screens/GameOverController.h"
+#include "screens/RoundOverController.h"
+#include "screens/SaveNotice.h"
 #include "support/FullDisk.h"
 
 namespace table_test {
@@ -46,6 +50,37 @@ TEST_F(FullDiskTable, ARoundEndingOnAFullDiskIsNotStoredAndTheMatchPlaysOn) {
     EXPECT_TRUE(Metrics().GetTableData<MetricsTypes::achievements_log>().empty());
     EXPECT_EQ(Get("save_p2_points"), saved);
     EXPECT_EQ(Get("save_last_bot_id"), savedBots);
+}
+
+// The disk fills as a round ends: the table says it is not saving, the round-over window's
+// Continue still counts the round (not kept), pays out and deals, and the match plays on through
+// its last round to the game-over window.
+TEST_F(FullDiskTable, OnAFullDiskTheMatchGoesOnThroughItsWindowsToItsEnd) {
+    StartGame();
+    Give("1-9", 1);
+    RunToAfterDeal(1.0);
+    tessel::Object& notice = *manager->GetComponent<SaveNotice>()->notice;
+    EXPECT_FALSE(notice.activeSelf()) << "saving works";
+    Arrange({{"1-6", 1}, {"2-a", 2}, {"3-6", 3}}, 1);
+    manager->bank = 180;
+
+    disk.Fill(true);
+    manager->NextPlayerTurn();
+    RunUntil([] { return tessel::Object::FindObjectOfType<RoundOverController>() != nullptr; });
+    Frames(1);
+    EXPECT_TRUE(notice.activeSelf());
+    EXPECT_EQ(notice.GetComponent<tessel::Text>()->text, "Progress is not being saved");
+    tessel::Object::FindObjectOfType<RoundOverController>()->OnContinue();
+    RunUntil([&] { return manager->roundNumber == 2 && manager->whatPlayerIsMakingTurn != 0; });
+    EXPECT_TRUE(
+        log->Contains("'rounds_played' was not saved and the game plays on: database or disk is full"));
+
+    Arrange({{"1-6", 1}, {"2-a", 2}, {"3-6", 3}}, 1);
+    manager->playerBanks[2] = -5;
+    manager->NextPlayerTurn();
+    RunUntil([] { return tessel::Object::FindObjectOfType<GameOverController>() != nullptr; });
+    EXPECT_TRUE(log->Contains("GAME ENDED"));
+    EXPECT_TRUE(log->Contains("The match was not saved and the game plays on"));
 }
 
 }  // namespace

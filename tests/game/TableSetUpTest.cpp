@@ -38,13 +38,14 @@ struct SetUpCase {
     std::vector<int32_t> balances;
     std::optional<int32_t> namesFromRow;  // the row the bots are named from, when it is known
     const char* warning;
+    float savedSeats = 0;  // of the saved match; 0 for a match saved before seats were kept
 };
 
 TEST_F(TableSetUp, SeatsBalancesAndBotNamesOfNewResumedAndDamagedMatches) {
     const std::vector<SetUpCase> cases{
         {"a new match of three", 3, 0, {11, 22, 33, 44}, 3, {400, 400, 400}, std::nullopt, nullptr},
         {"a new match of four", 4, 0, {11, 22, 33, 44}, 4, {400, 400, 400, 400}, std::nullopt, nullptr},
-        {"a match of three resumed with four seats",
+        {"a match saved before seats were kept, resumed with four seats",
          4,
          5,
          {120, 80, 300, 55},
@@ -53,6 +54,24 @@ TEST_F(TableSetUp, SeatsBalancesAndBotNamesOfNewResumedAndDamagedMatches) {
          5,
          nullptr},
         {"a resumed match of three", 3, 5, {120, -20, 300, 55}, 3, {120, -20, 300}, 5, nullptr},
+        {"a match of three resumed after the menu chose four",
+         4,
+         5,
+         {120, 80, 300, 55},
+         3,
+         {120, 80, 300},
+         5,
+         nullptr,
+         3},
+        {"a match of four resumed after the menu chose three",
+         3,
+         5,
+         {120, 80, 300, 55},
+         4,
+         {120, 80, 300, 55},
+         5,
+         nullptr,
+         4},
         {"a damaged seat count", 7, 0, {0, 0, 0, 0}, 3, {400, 400, 400}, std::nullopt, "players_number 7"},
         {"a saved bot row that is not there",
          4,
@@ -67,6 +86,7 @@ TEST_F(TableSetUp, SeatsBalancesAndBotNamesOfNewResumedAndDamagedMatches) {
         SCOPED_TRACE(c.what);
         Set("players_number", c.playersNumber);
         Set("save_last_bot_id", c.savedBotRow);
+        Set("save_players_number", c.savedSeats);
         for (int seat = 1; seat <= 4; ++seat) {
             Set("save_p" + std::to_string(seat) + "_points",
                 c.savedBalances[static_cast<std::size_t>(seat - 1)]);
@@ -219,6 +239,14 @@ TEST_F(TableBotLevels, TheEndOfARoundSavesTheStrengthsWithTheMatch) {
     manager->whatPlayerIsMakingTurn = 2;
     manager->CheckForEndGame();
     EXPECT_EQ(Metrics().GetVariable("save_bot_level").text, "normal,hard,easy,hard");
+    EXPECT_EQ(Get("save_players_number"), 4);
+}
+
+// The match number is read as an integer held at the top of the range, never wrapped below zero.
+TEST_F(TableSetUp, AMatchNumberAtTheTopOfTheRangeStaysThere) {
+    Set("current_game_id", 2147483647.0f);
+    StartGame();
+    EXPECT_EQ(manager->gameID, 2147483647);
 }
 
 TEST(SeatLevelsSetting, OneNameForTheBotsOrOnePerSeat) {

@@ -198,6 +198,24 @@ TEST_F(TableTurns, ASeatWithoutACardPaysAndPassesOnEveryTurnUntilItCanLay) {
     EXPECT_EQ(Card("1-6").image->color, tessel::Color::white());
 }
 
+// A headless table runs on the fixed-step clock: the round's length and date are its game time,
+// not the few milliseconds the machine took to play it.
+TEST_F(TableTurns, ARoundIsTimedByTheGameClock) {
+    StartGame();
+    Give("1-9", 1);
+    RunToAfterDeal(6.0);
+    const int32_t startedAt = manager->startRoundTime;
+    Arrange({{"1-6", 1}, {"2-a", 2}, {"3-6", 3}}, 1);
+    manager->NextPlayerTurn();
+    RunUntil([&] { return log->Contains("ROUND ENDED"); });
+
+    const auto rounds = Metrics().GetTableData<MetricsTypes::achievements_log>();
+    ASSERT_EQ(rounds.size(), 1u);
+    EXPECT_GE(rounds[0]->duration, 6);
+    EXPECT_LE(rounds[0]->duration, 8);
+    EXPECT_EQ(rounds[0]->date, startedAt + rounds[0]->duration);
+}
+
 TEST_F(TableTurns, ARoundEndsWithItsLogAndThePayoutDealsTheNextRound) {
     StartGame();
     Give("1-9", 1);
