@@ -155,11 +155,13 @@ void GameManager::InitVars() {
     playerNicks = {player1Nickname, player2Nickname, four ? player3Nickname : player4Nickname};
     playerBalances = {player1Balance, player2Balance, four ? player3Balance : player4Balance};
     players = {player1, player2, four ? player3 : player4};
+    passMarks = {player1Pass, player2Pass, four ? player3Pass : player4Pass};
     playerCardGroups = {player1CardGroup, player2CardGroup, four ? player3CardGroup : player4CardGroup};
     if (four) {
         playerNicks.push_back(player4Nickname);
         playerBalances.push_back(player4Balance);
         players.push_back(player4);
+        passMarks.push_back(player4Pass);
         playerCardGroups.push_back(player4CardGroup);
     }
     if (player3) {

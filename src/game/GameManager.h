@@ -65,6 +65,11 @@ public:
     tessel::Ref<tessel::Text> player1Nickname, player2Nickname, player3Nickname, player4Nickname;
     tessel::Ref<tessel::Text> player1Balance, player2Balance, player3Balance, player4Balance;
     tessel::Ref<tessel::Object> yourTurn;  // shown while the human is to play
+    // In yourTurn's place while a bot is to play: "NAME's turn" (the text bot_turn).
+    tessel::Ref<tessel::Text> botTurn;
+    // "Pass" by each seat place, shown for a moment after the seat passes.
+    tessel::Ref<tessel::Object> player1Pass, player2Pass, player3Pass, player4Pass;
+    std::vector<tessel::Ref<tessel::Object>> passMarks;  // per seat, as playerNicks
 
     // Bank and settlement.
     int32_t bank = 0;
@@ -176,6 +181,10 @@ private:
     tessel::Ref<KeyboardNavigator> navigator_;  // the screen's focus, which the card keys share
     // Set by SetActivePlayer: yourTurn is wanted, and shown while no window or advert covers the table.
     bool yourTurnWanted_ = false;
+    // Set by SetActivePlayer for a bot; botTurn shows while no window or advert covers the table.
+    bool botTurnWanted_ = false;
+    // Shows the seat's pass mark for a moment.
+    tessel::Routine ShowPass(std::size_t seatIndex);
 
     CardController* CardAt(std::optional<std::size_t> index) const;
     void LayForBot(CardController& card);

@@ -63,6 +63,9 @@ void GameManager::Update() {
     if (yourTurn && yourTurn->activeSelf() != (yourTurnWanted_ && !covered)) {
         yourTurn->SetActive(yourTurnWanted_ && !covered);
     }
+    if (botTurn && botTurn->gameObject().activeSelf() != (botTurnWanted_ && !covered)) {
+        botTurn->gameObject().SetActive(botTurnWanted_ && !covered);
+    }
     int steps = 0;
     bool lay = false;
     if (!covered) {

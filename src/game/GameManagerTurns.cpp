@@ -1,17 +1,33 @@
 // The turn loop: the first turn of a round, the active seat, the bots' moves and the passes.
+#include <string>
+
 #include "engine/core/Color.h"
 #include "engine/core/Random.h"
+#include "frame/G.h"
+#include "frame/Global.h"
 #include "game/BotPolicy.h"
 #include "game/CardController.h"
 #include "game/CellController.h"
 #include "game/GameManager.h"
 #include "game/TableTrace.h"
+#include "localization/LocalizationManager.h"
 
 namespace {
 
 constexpr float kActiveAlpha = 1.0f;
 constexpr float kWaitingAlpha = 0.4f;
 constexpr float kTurnDelay = 0.5f;
+
+// "{0}'s turn" in the game's language.
+std::string TurnLine() {
+    LocalizationManager* l10n = G::O ? G::O->L10n.get() : nullptr;
+    if (l10n == nullptr || l10n->lang() == tessel::SystemLanguage::Unknown) {
+        return "{0}'s turn";
+    }
+    return l10n->GetText("bot_turn");
+}
+// A pass's mark stays through the pause after the pass and the next seat's move.
+constexpr float kPassShown = 1.2f;
 
 }  // namespace
 
@@ -43,6 +59,17 @@ void GameManager::SetActivePlayer() {
     yourTurnWanted_ = human;
     if (yourTurn) {
         yourTurn->SetActive(human);
+    }
+    botTurnWanted_ = !human;
+    if (botTurn) {
+        std::string line = TurnLine();
+        if (const auto at = line.find("{0}"); at != std::string::npos) {
+            const auto seat = static_cast<std::size_t>(whatPlayerIsMakingTurn - 1);
+            line.replace(at, 3,
+                         seat < playerNicks.size() && playerNicks[seat] ? playerNicks[seat]->text : "");
+        }
+        botTurn->text = line;
+        botTurn->gameObject().SetActive(!human);
     }
     const auto i = static_cast<std::size_t>(whatPlayerIsMakingTurn - 1);
     if (i < players.size() && players[i]) {
@@ -86,10 +113,24 @@ tessel::Routine GameManager::NextPlayerTurnIE() {
     const int32_t seat = whatPlayerIsMakingTurn;
     const auto i = static_cast<std::size_t>(seat - 1);
     passLog.Record(Model(), seat);
+    botTurnWanted_ = false;  // nobody is shown at turn while a seat passes
+    StartCoroutine(ShowPass(i));
     UpdatePlayerBalance(-TableModel::kPenalty, seat - 1);
     TableTrace::Pass(roundNumber, seat, playerBanks[i]);
     co_await tessel::WaitForSeconds{TableTime(kTurnDelay)};
     NextPlayerTurn();
+}
+
+tessel::Routine GameManager::ShowPass(std::size_t seatIndex) {
+    const tessel::Ref<tessel::Object> mark = seatIndex < passMarks.size() ? passMarks[seatIndex] : nullptr;
+    if (!mark) {
+        co_return;
+    }
+    mark->SetActive(true);
+    co_await tessel::WaitForSeconds{TableTime(kPassShown)};
+    if (mark) {
+        mark->SetActive(false);
+    }
 }
 
 bool GameManager::CheckForNoCards(int32_t seat) const {
@@ -99,6 +140,7 @@ bool GameManager::CheckForNoCards(int32_t seat) const {
 void GameManager::AfterMove(CardController& card) {
     if (CheckForNoCards(card.player)) {
         yourTurnWanted_ = false;  // the round is over: nobody is to play
+        botTurnWanted_ = false;
         CheckForEndGame();
         return;
     }

@@ -103,6 +103,20 @@ SeatPlace MakeSeatPlace(tessel::Transform& table, GameManager& manager, int seat
     return {&group, &nickname, &balance};
 }
 
+// "Pass" just off the side of a seat's panel that faces the table's middle, outside the panel's group so
+// that it shows at full strength by a seat that is not at turn. Hidden until the seat passes.
+Object& MakePassMark(tessel::Transform& table, int seat, Vector2 seatPosition) {
+    const float towardsMiddle = seatPosition.y > 0 ? -1.0f : 1.0f;
+    Object& mark = Area(table, "Player" + std::to_string(seat) + "Pass", {240, 84},
+                        {seatPosition.x, seatPosition.y + towardsMiddle * (kSeatSize.y / 2 + 50)});
+    Controls::Inset(mark.transform(), "Badge", {240, 84}, {0, 0}, Controls::kPanel);
+    tessel::Text& text = Controls::Label(mark.transform(), "Text", "Pass", 52, {230, 80}, {0, 0}, "pass");
+    text.fontStyle = tessel::FontStyle::Bold;
+    text.color = Controls::kGold;
+    mark.SetActive(false);
+    return mark;
+}
+
 // A hand: a row that overlaps its cards when they do not fit.
 tessel::Transform& MakeHand(tessel::Transform& table, int seat, Vector2 size, Vector2 position, float scale,
                             float angle) {
@@ -173,9 +187,11 @@ void BuildGameScene(tessel::Scene&) {
     manager.highlightPrefab = MakeFocusFrameTemplate(14, 10, Controls::kGold);
 
     // Seats: the human at the bottom, the bots to the left, at the top and to the right.
-    const SeatPlace places[] = {
-        MakeSeatPlace(table, manager, 1, {-1610, -800}), MakeSeatPlace(table, manager, 2, {-1560, -470}),
-        MakeSeatPlace(table, manager, 3, {-780, 890}), MakeSeatPlace(table, manager, 4, {1560, -470})};
+    const Vector2 seatPositions[] = {{-1610, -800}, {-1560, -470}, {-780, 890}, {1560, -470}};
+    const SeatPlace places[] = {MakeSeatPlace(table, manager, 1, seatPositions[0]),
+                                MakeSeatPlace(table, manager, 2, seatPositions[1]),
+                                MakeSeatPlace(table, manager, 3, seatPositions[2]),
+                                MakeSeatPlace(table, manager, 4, seatPositions[3])};
     manager.player1 = places[0].panel;
     manager.player2 = places[1].panel;
     manager.player3 = places[2].panel;
@@ -192,6 +208,10 @@ void BuildGameScene(tessel::Scene&) {
     manager.player2CardGroup = MakeHand(table, 2, {1900, 400}, {-1560, 150}, kBotHandScale, 90);
     manager.player3CardGroup = MakeHand(table, 3, {2200, 400}, {150, 890}, kBotHandScale, 0);
     manager.player4CardGroup = MakeHand(table, 4, {1900, 400}, {1560, 150}, kBotHandScale, 90);
+    manager.player1Pass = MakePassMark(table, 1, seatPositions[0]);
+    manager.player2Pass = MakePassMark(table, 2, seatPositions[1]);
+    manager.player3Pass = MakePassMark(table, 3, seatPositions[2]);
+    manager.player4Pass = MakePassMark(table, 4, seatPositions[3]);
 
     // The bank between the board and the human's hand.
     Object& bank = Area(table, "Bank", {460 + 2 * kArtMargin, 150 + 2 * kArtMargin}, {0, -485});
@@ -212,6 +232,12 @@ void BuildGameScene(tessel::Scene&) {
     yourTurn.color = Controls::kGold;
     yourTurn.gameObject().SetActive(false);
     manager.yourTurn = yourTurn.gameObject();
+    // A bot's turn in the same place, as clearly.
+    tessel::Text& botTurn = Controls::Label(table, "BotTurn", "", 64, {700, 120}, {900, -485});
+    botTurn.fontStyle = tessel::FontStyle::Bold;
+    botTurn.color = Controls::kText;
+    botTurn.gameObject().SetActive(false);
+    manager.botTurn = botTurn;
 
     // The clock in the top-left corner and the bots' strength under it.
     tessel::Text& clock = Controls::Label(table, "Clock", "00:00", 64, {400, 100}, {-1660, 1010});

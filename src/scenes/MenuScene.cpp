@@ -179,6 +179,11 @@ void BuildMenuScene(tessel::Scene&) {
     auto& levelSwitcher = levelTrack.AddComponent<tessel::Animator>();
     levelSwitcher.runtimeAnimatorController = MakeLevelController();
     menu.levelAnimator = levelSwitcher;
+    // The middle position has no label of its own: the level it stands at shows under it.
+    tessel::Text& levelCaption =
+        Controls::Label(levels.transform(), "LevelCaption", "", 30, {420, 44}, {0, -68});
+    levelCaption.color = Controls::kGold;
+    menu.levelCaption = levelCaption;
 
     // The stores have started by now; when they cannot save, the player is told, not only the log.
     if (!SaveProblem::text().empty()) {

@@ -98,6 +98,7 @@ void MainMenuController::setLevelState(bool doSwitch) {
     // A setting per seat (from the autoplay) shows as the first bot's strength.
     const BotLevel stored = SeatLevels(metrics->GetVariable("bot_level").text.value_or(""), 2)[1];
     if (!doSwitch) {
+        ShowLevelCaption(stored);
         levelAnimator->Play("Level" + std::string(stored == BotLevel::easy   ? "Easy"
                                                   : stored == BotLevel::hard ? "Hard"
                                                                              : "Normal"));
@@ -112,6 +113,18 @@ void MainMenuController::setLevelState(bool doSwitch) {
                         : next == BotLevel::hard ? "LevelTurnHard"
                                                  : "LevelTurnEasy");
     metrics->SetVariable("bot_level", BotLevelName(next));
+    ShowLevelCaption(next);
+}
+
+void MainMenuController::ShowLevelCaption(BotLevel level) {
+    if (!levelCaption) {
+        return;
+    }
+    const char* key = level == BotLevel::easy   ? "bots_easy"
+                      : level == BotLevel::hard ? "bots_hard"
+                                                : "bots_normal";
+    LocalizationManager* l10n = G::O ? G::O->L10n.get() : nullptr;
+    levelCaption->text = l10n != nullptr ? l10n->GetText(key) : BotLevelName(level);
 }
 
 void MainMenuController::ToggleBotLevel() {

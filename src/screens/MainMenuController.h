@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frame/VareBehavior.h"
+#include "game/BotLevel.h"
 
 class PopupController;
 
@@ -23,6 +24,8 @@ public:
     // The strength switch beside it: the knob left for easy bots, in the middle for normal, right
     // for hard.
     tessel::Ref<tessel::Animator> levelAnimator;
+    // Under the strength switch: the level it stands at ("Easy bots", "Normal bots", "Hard bots").
+    tessel::Ref<tessel::Text> levelCaption;
     // The logo's art: "UI/LogoRu" in Russian, "UI/LogoEn" in every other language, loaded at the
     // start for the language shown; hidden while that art is missing.
     tessel::Ref<tessel::Image> logoImage;
@@ -71,6 +74,7 @@ public:
     static bool TakesInput();
 
 private:
+    void ShowLevelCaption(BotLevel level);
     // Loads a scene once; the menu is on its way out after the first.
     void LoadOnce(const std::string& scene);
     // Opens a window unless one the menu opened is still up; one on its way out does not count.

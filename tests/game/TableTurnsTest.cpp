@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,10 +173,17 @@ TEST_F(TableTurns, ASeatWithoutACardPaysAndPassesOnEveryTurnUntilItCanLay) {
 
     std::vector<std::string> laid;
     bool passingSeatShownActive = false;
+    bool passMarked = false;
+    std::set<std::string> botTurnLines;
     const tessel::CanvasGroup& seat2 = *manager->players[1];
     RunUntil(
         [&] {
             passingSeatShownActive = passingSeatShownActive || seat2.alpha == 1.0f;
+            passMarked = passMarked || manager->passMarks[1]->activeSelf();
+            if (manager->botTurn->gameObject().activeSelf()) {
+                botTurnLines.insert(manager->botTurn->text);
+                EXPECT_FALSE(manager->yourTurn->activeSelf()) << "one turn line at a time";
+            }
             for (const char* name : {"3-q", "3-k", "3-a", "1-7"}) {
                 if (Card(name).status == Status::onTable &&
                     std::find(laid.begin(), laid.end(), name) == laid.end()) {
@@ -194,6 +202,12 @@ TEST_F(TableTurns, ASeatWithoutACardPaysAndPassesOnEveryTurnUntilItCanLay) {
     EXPECT_EQ(manager->playerBalances[1]->color, kRed);
     EXPECT_NE(manager->playerBalances[0]->color, kRed);
     EXPECT_FALSE(passingSeatShownActive) << "a passing seat is not shown as active";
+    EXPECT_TRUE(passMarked) << "but its pass is shown by it";
+    EXPECT_EQ(botTurnLines, std::set<std::string>{manager->playerNicks[2]->text + "'s turn"})
+        << "the bot that lays is named at its turn";
+    EXPECT_FALSE(manager->botTurn->gameObject().activeSelf()) << "not while the human is to play";
+    Seconds(1.3);
+    EXPECT_FALSE(manager->passMarks[1]->activeSelf()) << "a pass shows for a moment";
     EXPECT_EQ(Card("2-7").status, Status::onHands) << "the table waits for the human now";
     EXPECT_EQ(Card("1-6").image->color, tessel::Color::white());
 }

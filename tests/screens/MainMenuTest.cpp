@@ -151,19 +151,23 @@ TEST_F(MainMenuTest, TheStrengthSwitchShowsAndCyclesTheStoredLevel) {
     EXPECT_EQ(Metrics().GetVariable("bot_level").text, "normal");
     EXPECT_EQ(levels.GetCurrentStateName(), "LevelNormal");
     EXPECT_FALSE(levels.IsPlaying());
+    EXPECT_EQ(menu->levelCaption->text, "Normal bots") << "the middle position is named too";
 
     auto& knob = static_cast<tessel::RectTransform&>(Find("LevelKnob")->transform());
     const struct {
         const char* state;
         const char* stored;
         int side;  // where the knob rests: -1 left, 0 middle, 1 right
-    } taps[] = {
-        {"LevelTurnHard", "hard", 1}, {"LevelTurnEasy", "easy", -1}, {"LevelTurnNormal", "normal", 0}};
+        const char* caption;
+    } taps[] = {{"LevelTurnHard", "hard", 1, "Hard bots"},
+                {"LevelTurnEasy", "easy", -1, "Easy bots"},
+                {"LevelTurnNormal", "normal", 0, "Normal bots"}};
     for (const auto& tap : taps) {
         TapOn("LevelSwitcher");
         RunSeconds(0.4);
         EXPECT_EQ(levels.GetCurrentStateName(), tap.state);
         EXPECT_EQ(Metrics().GetVariable("bot_level").text, tap.stored);
+        EXPECT_EQ(menu->levelCaption->text, tap.caption);
         EXPECT_EQ((knob.anchoredPosition().x > 1.0f) - (knob.anchoredPosition().x < -1.0f), tap.side)
             << tap.stored;
     }
