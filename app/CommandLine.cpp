@@ -1,10 +1,14 @@
 #include "app/CommandLine.h"
 
+#include <getopt.h>
+
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <string_view>
 
 #include "backend/BackendSettings.h"
+#include "localization/LanguageChoice.h"
 
 namespace cardrow {
 
@@ -69,14 +73,9 @@ const ValueKind<FrameSize> kFrameSize{
     ParseSize, "WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxFrameSide) + "), such as 1280x720"};
 
 const ValueKind<tessel::SystemLanguage> kLanguage{[](const std::string& text, tessel::SystemLanguage& out) {
-                                                      if (text == "en") {
-                                                          out = tessel::SystemLanguage::English;
-                                                      } else if (text == "ru") {
-                                                          out = tessel::SystemLanguage::Russian;
-                                                      } else {
-                                                          return false;
-                                                      }
-                                                      return true;
+                                                      const auto language = LanguageChoice::FromCode(text);
+                                                      out = language.value_or(out);
+                                                      return language.has_value();
                                                   },
                                                   "en or ru"};
 
@@ -119,19 +118,19 @@ const ValueKind<std::vector<BotLevel>> kSeatLevels{
     },
     "three or four of easy, normal and hard joined by commas, such as hard,normal,normal"};
 
-// One row of the table: its names, the placeholder of its value in the help (empty for a switch),
-// its help text (lines after the first are indented under it), and what it does to the result.
+// One row of the table: its long name, its one-letter name (0 for none), the placeholder of its
+// value in the help (empty for a switch), its help text, and what it does to the result.
 struct Option {
     std::string name;
-    std::string alias;
+    char letter = 0;
     std::string value;
     std::string help;
     // Applies the option; value is unused by a switch. False with error set when it is refused.
     std::function<bool(const std::string& value, CommandLine& cl, std::string& error)> apply;
 };
 
-Option Switch(std::string name, std::string alias, bool CommandLine::*target, std::string help) {
-    return {std::move(name), std::move(alias), "", std::move(help),
+Option Switch(std::string name, char letter, bool CommandLine::*target, std::string help) {
+    return {std::move(name), letter, "", std::move(help),
             [target](const std::string&, CommandLine& cl, std::string&) {
                 cl.*target = true;
                 return true;
@@ -155,17 +154,16 @@ Option Value(std::string name, std::string value, Field CommandLine::*target, Va
         cl.*target = parsed;
         return true;
     };
-    return {name, "", std::move(value), std::move(help), std::move(apply)};
+    return {name, 0, std::move(value), std::move(help), std::move(apply)};
 }
 
-// Adding an option is one row here (and a field in CommandLine).
+// Adding an option is one row here (and a field in CommandLine). The help wraps each text to fit.
 const std::vector<Option>& Options() {
     static const std::vector<Option> options = {
-        Switch("--headless", "", &CommandLine::headless,
-               "run without a window on a fixed-step virtual clock"),
+        Switch("--headless", 0, &CommandLine::headless, "run without a window on a fixed-step virtual clock"),
         Value("--screenshot", "FILE", &CommandLine::screenshot, Text("a file name"),
-              "with --headless: draw the frame at --at S seconds of game time offscreen,\n"
-              "write it to FILE as a PNG and exit"),
+              "with --headless: draw the frame at --at seconds of game "
+              "time offscreen, write it to FILE as a PNG and exit"),
         Value("--at", "S", &CommandLine::at, kSeconds, "game time of the screenshot"),
         Value("--size", "WxH", &CommandLine::size, kFrameSize,
               "size of the screenshot (default 1920x1080) or of the window (1280x720)"),
@@ -175,80 +173,135 @@ const std::vector<Option>& Options() {
         Value("--fps", "N", &CommandLine::fps, WholeNumber(1),
               "frames a second of the headless clock (default 60)"),
         Value("--seed", "S", &CommandLine::seed, WholeNumber(0u), "seed of the random generator"),
-        Switch("--autoplay", "", &CommandLine::autoplay,
-               "with --headless: play whole matches from the menu, the player's seat by the bots'\n"
-               "policy through pointer events; one line per match and a summary on stdout"),
+        Switch("--autoplay", 0, &CommandLine::autoplay,
+               "with --headless: play whole matches from the menu, the "
+               "player's seat by the bots' policy through pointer events; "
+               "one line per match and a summary on standard output"),
         Value("--matches", "N", &CommandLine::matches, WholeNumber(1),
               "with --autoplay: the number of matches to play, then exit (default 1)"),
         Value("--bots", "L1,L2,L3[,L4]", &CommandLine::bots, kSeatLevels,
-              "with --autoplay: the strength of each seat (easy, normal or hard), the player's seat\n"
-              "first; three or four entries also set the number of seats"),
-        Switch("--trace", "", &CommandLine::trace,
+              "with --autoplay: the strength of each seat (easy, normal "
+              "or hard), the player's seat first; three or four entries "
+              "also set the number of seats"),
+        Switch("--trace", 0, &CommandLine::trace,
                "print every deal, laid card, pass and round on standard output"),
-        Switch("--frame-stats", "", &CommandLine::frameStats,
-               "at exit print \"frames over 16.7 ms: N, longest X ms, median Y ms\", the wall time of\n"
-               "each frame's step, its rendering included"),
-        Switch("--sound", "", &CommandLine::sound,
+        Switch("--frame-stats", 0, &CommandLine::frameStats,
+               "at exit print \"frames over 16.7 ms: N, longest X ms, "
+               "median Y ms\", the wall time of each frame's step, its "
+               "rendering included"),
+        Switch("--sound", 0, &CommandLine::sound,
                "with --headless: play the sounds on the audio device, as a window does"),
         Value("--data-dir", "DIR", &CommandLine::dataDir, Text("a folder"),
-              "folder for the player's data instead of ~/.local/share/cardrow"),
+              "one folder for the player's data, settings and log instead "
+              "of the three below"),
         Value("--lang", "en|ru", &CommandLine::lang, kLanguage,
-              "language of the texts instead of the device's"),
+              "language of the texts instead of the one chosen in the "
+              "settings or the desktop's"),
         Value("--font", "FILE", &CommandLine::font, Text("a font file"),
               "TrueType font instead of $CARDROW_FONT or DejaVu Sans from the system"),
-        Switch("--verbose", "", &CommandLine::verbose,
-               "show every log line on the terminal, not only warnings and errors\n"
-               "(the log file in the data folder always has every line)"),
+        Switch("--verbose", 0, &CommandLine::verbose,
+               "show every log line on the terminal, not only warnings and "
+               "errors (the log file always has every line)"),
         Value("--backend", "URL", &CommandLine::backend, kBackendAddress,
-              "base address of the game's backend instead of \"backend\" in settings.json\n"
-              "in the data folder; with neither the game stays offline"),
+              "base address of the game's backend instead of \"backend\" "
+              "in settings.json; with neither the game stays offline"),
         Value("--renderer", "auto|gpu|software", &CommandLine::renderer, kPresentation,
-              "how the window draws: through the GPU, or with the game's own renderer into the\n"
+              "how the window draws: through the GPU, or with the game's own renderer into the "
               "window (default auto: the GPU unless the only GL is a software one)"),
-        Switch("--exit-at-menu", "", &CommandLine::exitAtMenu,
+        Switch("--exit-at-menu", 0, &CommandLine::exitAtMenu,
                "exit after the first frame in which the menu takes input: the time of a start"),
-        Switch("--version", "", &CommandLine::version, "print the version and exit"),
-        Switch("--help", "-h", &CommandLine::help, "show this help and exit"),
+        Switch("--help", 'h', &CommandLine::help, "show this help and exit"),
+        Switch("--version", 'V', &CommandLine::version, "print the version and the licence and exit"),
     };
     return options;
 }
 
-const Option* FindOption(const std::string& arg) {
-    for (const Option& option : Options()) {
-        if (arg == option.name || (!option.alias.empty() && arg == option.alias)) {
-            return &option;
+constexpr const char* kUsageTail =
+    "\n"
+    "Files:\n"
+    "  $XDG_DATA_HOME/cardrow    the player's data (default ~/.local/share/cardrow)\n"
+    "  $XDG_CONFIG_HOME/cardrow  settings.json (default ~/.config/cardrow)\n"
+    "  $XDG_STATE_HOME/cardrow   cardrow.log (default ~/.local/state/cardrow)\n";
+
+constexpr std::size_t kColumns = 80;
+
+// The text in lines of at most width characters, broken between words.
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) {
+            end = text.size();
         }
+        const std::string word = text.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) {
+            lines.emplace_back();
+        }
+        lines.back() += (lines.back().empty() ? "" : " ") + word;
+        start = end + 1;
     }
-    return nullptr;
+    return lines;
 }
 
 std::string BuildUsage() {
     std::vector<std::pair<std::string, std::string>> rows;
     std::size_t width = 0;
     for (const Option& option : Options()) {
-        std::string left = option.name;
-        if (!option.alias.empty()) {
-            left += ", " + option.alias;
-        }
+        std::string left = option.letter != 0 ? std::string("-") + option.letter + ", " : "    ";
+        left += option.name;
         if (!option.value.empty()) {
-            left += " " + option.value;
+            left += "=" + option.value;
         }
         width = std::max(width, left.size());
         rows.emplace_back(left, option.help);
     }
-    std::string text = "usage: cardrow [OPTION]...\n";
-    const std::string indent(2 + width + 2, ' ');
+    std::string text =
+        "Usage: cardrow [OPTION]...\n"
+        "Play Cardrow, a card game against two or three bots, in a window or headless.\n\n";
+    const std::size_t indent = 2 + width + 2;
     for (const auto& [left, help] : rows) {
-        text += "  " + left + std::string(width - left.size() + 2, ' ');
-        for (char c : help) {
-            text += c;
-            if (c == '\n') {
-                text += indent;
-            }
+        const std::vector<std::string> lines = Wrapped(help, kColumns - indent);
+        text += "  " + left + std::string(width - left.size() + 2, ' ') + lines.front() + "\n";
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            text += std::string(indent, ' ') + lines[i] + "\n";
         }
-        text += '\n';
     }
-    return text;
+    return text + kUsageTail;
+}
+
+// What getopt_long refused, in the words of the GNU tools. arg is the word it stopped at.
+std::string Refusal(int result, const std::string& arg, int letter) {
+    if (arg.rfind("--", 0) != 0) {
+        return result == ':'
+                   ? std::string("option requires an argument -- '") + static_cast<char>(letter) + "'"
+                   : std::string("invalid option -- '") + static_cast<char>(letter) + "'";
+    }
+    const std::string name = arg.substr(0, arg.find('='));
+    std::vector<const Option*> matches;
+    for (const Option& option : Options()) {
+        if (option.name == name) {
+            matches = {&option};
+            break;
+        }
+        if (option.name.rfind(name, 0) == 0) {
+            matches.push_back(&option);
+        }
+    }
+    if (matches.empty()) {
+        return "unrecognized option '" + name + "'";
+    }
+    if (matches.size() > 1) {
+        std::string text = "option '" + name + "' is ambiguous; possibilities:";
+        for (const Option* option : matches) {
+            text += " '" + option->name + "'";
+        }
+        return text;
+    }
+    if (result == ':') {
+        return "option '" + matches[0]->name + "' requires an argument";
+    }
+    return "option '" + matches[0]->name + "' doesn't allow an argument";
 }
 
 }  // namespace
@@ -259,25 +312,61 @@ const char* Usage() {
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
-    CommandLine cl;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const Option* option = FindOption(arg);
-        if (option == nullptr) {
-            error = "unknown option '" + arg + "'";
-            return std::nullopt;
-        }
-        std::string value;
-        if (!option->value.empty()) {
-            if (i + 1 >= args.size()) {
-                error = "option '" + arg + "' needs a value";
-                return std::nullopt;
+    const std::vector<Option>& table = Options();
+    std::vector<option> longOptions;
+    // Leading ':' tells a missing value from an unknown option.
+    std::string shortOptions = ":";
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const int code = table[i].letter != 0 ? table[i].letter : 256 + static_cast<int>(i);
+        longOptions.push_back({table[i].name.c_str() + 2,
+                               table[i].value.empty() ? no_argument : required_argument, nullptr, code});
+        if (table[i].letter != 0) {
+            shortOptions += table[i].letter;
+            if (!table[i].value.empty()) {
+                shortOptions += ':';
             }
-            value = args[++i];
         }
-        if (!option->apply(value, cl, error)) {
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+
+    // getopt_long permutes its argument vector: it gets copies.
+    std::vector<std::string> words = {"cardrow"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    CommandLine cl;
+    optind = 0;  // glibc: start afresh
+    opterr = 0;
+    for (;;) {
+        const int previous = optind == 0 ? 1 : optind;
+        const int code = getopt_long(static_cast<int>(words.size()), argv.data(), shortOptions.c_str(),
+                                     longOptions.data(), nullptr);
+        if (code == -1) {
+            break;
+        }
+        if (code == '?' || code == ':') {
+            // A long option's word is behind optind; a short one may sit in a word still being read.
+            const int at = std::clamp(optind - 1, previous, static_cast<int>(words.size()) - 1);
+            error = Refusal(code, argv[at] != nullptr ? argv[at] : "", optopt);
             return std::nullopt;
         }
+        const Option* option = nullptr;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (code == (table[i].letter != 0 ? table[i].letter : 256 + static_cast<int>(i))) {
+                option = &table[i];
+            }
+        }
+        if (!option->apply(optarg != nullptr ? optarg : "", cl, error)) {
+            return std::nullopt;
+        }
+    }
+    if (optind < static_cast<int>(words.size())) {
+        error = std::string("extra operand '") + argv[optind] + "'";
+        return std::nullopt;
     }
     if (cl.seconds && cl.frames) {
         error = "options '--seconds' and '--frames' exclude each other";

@@ -43,11 +43,13 @@ struct CommandLine {
     bool version = false;  // print the version and exit
 };
 
-// Parses argv against the table of options in CommandLine.cpp; on a bad option returns an empty
-// result and sets error to a clear message.
+// Parses the arguments after the program's name as GNU programs do (getopt_long: "--opt=value",
+// unambiguous abbreviations, "-hV", "--" ending the options) against the table of options in
+// CommandLine.cpp. On a refusal returns an empty result and sets error to one line saying why.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
-// The help text, one line per option of the table.
+// The help text: one entry per option of the table, every line within 80 columns, and the folders
+// the game keeps its files in.
 const char* Usage();
 
 }  // namespace cardrow

@@ -12,6 +12,7 @@
 #include "app/DataFolder.h"
 #include "app/Guarded.h"
 #include "app/InstalledData.h"
+#include "app/Licence.h"
 #include "app/ScreenshotRunner.h"
 #include "app/WindowRunner.h"
 #include "backend/BackendSettings.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SettingsFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/TableTrace.h"
 #include "localization/LocalizationManager.h"
@@ -43,7 +45,7 @@ int Run(int argc, char** argv) {
     std::string error;
     auto cl = cardrow::ParseCommandLine(args, error);
     if (!cl) {
-        std::fprintf(stderr, "cardrow: %s\n%s", error.c_str(), cardrow::Usage());
+        std::fprintf(stderr, "cardrow: %s\nTry 'cardrow --help' for more information.\n", error.c_str());
         return 2;
     }
     if (cl->help) {
@@ -51,7 +53,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (cl->version) {
-        std::printf("cardrow %s\n", Application::version().c_str());
+        std::printf("cardrow %s\n\n%s", Application::version().c_str(), cardrow::LicenceText());
         return 0;
     }
     // Settled before anything is written there; held, so one copy of the game works on it.
@@ -73,9 +75,13 @@ int Run(int argc, char** argv) {
         Debug::ClearSinks();
         Debug::AddSink(std::make_shared<StderrSink>(LogLevel::Info));
     }
-    auto fileSink = std::make_shared<FileSink>(Application::persistentDataPath() + "/cardrow.log");
+    auto fileSink = std::make_shared<FileSink>(Application::statePath() + "/cardrow.log");
     if (fileSink->IsOpen()) {
         Debug::AddSink(fileSink);
+    }
+    // Older versions kept the settings in the data folder.
+    if (!cl->dataDir && dataFolder->unsaved().empty()) {
+        SettingsFile::MoveIntoConfigFolder(Application::persistentDataPath());
     }
     if (!dataFolder->unsaved().empty()) {
         Debug::LogError(dataFolder->unsaved());

@@ -68,7 +68,7 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& commandLine,
     }
     std::unique_ptr<WindowRunner> runner;
     try {
-        WindowPlacement placement = WindowPlacement::Read(SettingsFile::InDataFolder());
+        WindowPlacement placement = WindowPlacement::Read(SettingsFile::InConfigFolder());
         if (!placement.sizeRemembered) {
             const auto display = SdlRenderer::DisplayUsableSize();
             placement.size = WindowPlacement::FirstSize(
@@ -183,7 +183,7 @@ void WindowRunner::ToggleFullscreen() {
 
 void WindowRunner::RememberPlacement() const {
     if (remember_) {
-        placement_.Write(SettingsFile::InDataFolder());
+        placement_.Write(SettingsFile::InConfigFolder());
     }
 }
 
@@ -232,7 +232,7 @@ void WindowRunner::WaitForNextFrame(double frameStart) const {
 }
 
 void WindowRunner::SaveScreenshot() {
-    std::string path = ScreenshotPath(Application::persistentDataPath());
+    std::string path = ScreenshotPath(Application::picturesPath());
     std::string error;
     if (TextureFile::SavePng(window_.ReadPixels(), path, &error)) {
         Debug::Log("Screenshot written to " + path);

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -15,6 +17,20 @@ struct LogState {
     std::mutex mutex;
     std::vector<std::shared_ptr<LogSink>> sinks{std::make_shared<StderrSink>()};
 };
+
+// "2027-01-03 13:40:37.125", local time to the millisecond.
+std::string LocalTimeStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[40];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + length, sizeof text - length, ".%03d", static_cast<int>(millis));
+    return text;
+}
 
 LogState& State() {
     static LogState state;
@@ -107,9 +123,10 @@ void FileSink::Write(LogLevel level, std::string_view message) {
     if (file_ == nullptr || written_ >= maxBytes_) {
         return;
     }
-    std::string line = std::string("[") + LogLevelName(level) + "] " + WithoutRichText(message) + "\n";
+    const std::string time = LocalTimeStamp();
+    std::string line = time + " [" + LogLevelName(level) + "] " + WithoutRichText(message) + "\n";
     if (written_ + line.size() > maxBytes_) {
-        line = "[warning] The log reached its limit of " + std::to_string(maxBytes_) +
+        line = time + " [warning] The log reached its limit of " + std::to_string(maxBytes_) +
                " bytes; the rest of this run is not written\n";
         written_ = maxBytes_;
     } else {

@@ -45,7 +45,8 @@ private:
 };
 
 // The log file of one run: a file already at the path is kept as PATH.1 (replacing an older one)
-// and a fresh file is started. Lines are plain text, flushed one by one; once maxBytes have been
+// and a fresh file is started. Lines are plain text, each after the local time it was written at
+// ("2027-01-03 13:40:37.125 [info] ..."), flushed one by one; once maxBytes have been
 // written a last line says so and the rest of the run is not written.
 class FileSink : public LogSink {
 public:

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
@@ -169,15 +170,60 @@ void Application::ResetToDefaults() {
     quitFlag = false;
 }
 
-std::string Application::persistentDataPath() {
+namespace {
+
+// The override, else $VARIABLE/NAME, else $HOME/fallback/NAME; created when missing.
+std::string XdgFolder(const char* variable, const char* fallback) {
     std::string path = Read(&ApplicationValues::persistentDataPath);
     if (path.empty()) {
         // Relative values are invalid by the XDG rules and are ignored.
-        const std::string xdg = Environment("XDG_DATA_HOME");
+        const std::string xdg = Environment(variable);
         if (!xdg.empty() && xdg.front() == '/') {
-            path = WithoutTrailingSlash(xdg) + "/" + identity().name;
+            path = WithoutTrailingSlash(xdg) + "/" + Application::identity().name;
         } else {
-            path = WithoutTrailingSlash(HomeFolder()) + "/.local/share/" + identity().name;
+            path = WithoutTrailingSlash(HomeFolder()) + "/" + fallback + "/" + Application::identity().name;
+        }
+    }
+    Application::CreateDirectories(path);
+    return path;
+}
+
+}  // namespace
+
+std::string Application::persistentDataPath() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string Application::configPath() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string Application::statePath() {
+    return XdgFolder("XDG_STATE_HOME", ".local/state");
+}
+
+std::string Application::picturesPath() {
+    std::string path = Read(&ApplicationValues::persistentDataPath);
+    const std::string home = WithoutTrailingSlash(HomeFolder());
+    if (path.empty()) {
+        // Lines such as XDG_PICTURES_DIR="$HOME/Pictures": a path, absolute or from $HOME.
+        const std::string xdg = Environment("XDG_CONFIG_HOME");
+        const std::string config = !xdg.empty() && xdg.front() == '/' ? xdg : home + "/.config";
+        const std::string dirs = ReadAllText(config + "/user-dirs.dirs").value_or("");
+        const std::string key = "\nXDG_PICTURES_DIR=\"";
+        const std::string text = "\n" + dirs;
+        if (const size_t at = text.find(key); at != std::string::npos) {
+            const size_t start = at + key.size();
+            std::string value = text.substr(start, text.find('"', start) - start);
+            if (value.rfind("$HOME", 0) == 0) {
+                value = home + value.substr(5);
+            }
+            if (!value.empty() && value.front() == '/' && value.find('\n') == std::string::npos) {
+                path = WithoutTrailingSlash(value);
+            }
+        }
+        if (path.empty()) {
+            path = home + "/Pictures";
         }
     }
     CreateDirectories(path);
@@ -199,7 +245,8 @@ std::string Application::dataPath() {
         const std::filesystem::path beside = executable.parent_path() / "data";
         const std::filesystem::path installed =
             executable.parent_path().parent_path() / "share" / identity().name;
-        if (!std::filesystem::is_directory(beside, error) && std::filesystem::is_directory(installed, error)) {
+        if (!std::filesystem::is_directory(beside, error) &&
+            std::filesystem::is_directory(installed, error)) {
             return installed.string();
         }
         return beside.string();
@@ -239,30 +286,61 @@ bool Application::isEditor() {
     }
 }
 
-SystemLanguage Application::systemLanguage() {
-    // As gettext reads them: the locale from LC_ALL, LC_MESSAGES, then LANG, and LANGUAGE's list
-    // in front of it only when there is a locale other than C.
-    auto named = [](std::string_view value) {
-        const std::string_view language = LocaleLanguage(value);
-        return !language.empty() && language != "C" && language != "POSIX";
-    };
+namespace {
+
+// The device's languages as systemLanguages() gives them; named is false under the C locale.
+std::vector<SystemLanguage> LanguagesFromEnvironment(bool& named) {
+    // As gettext reads them: the locale is the first of LC_ALL, LC_MESSAGES and LANG that is set;
+    // under the C locale nothing is translated, and otherwise LANGUAGE, when set, lists the
+    // languages in order of preference in place of the locale's own.
     std::string locale;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        std::string value = Environment(name);
-        if (named(value)) {
-            locale = std::move(value);
+        locale = Environment(name);
+        if (!locale.empty()) {
             break;
         }
     }
-    if (locale.empty()) {
-        return SystemLanguage::English;
+    const std::string_view localeLanguage = LocaleLanguage(locale);
+    named = !localeLanguage.empty() && localeLanguage != "C" && localeLanguage != "POSIX";
+    if (!named) {
+        return {};
     }
-    // A priority list such as "uk:ru:en"; its first entry is the user's language.
+    std::vector<SystemLanguage> languages;
     const std::string list = Environment("LANGUAGE");
-    const size_t start = list.find_first_not_of(':');
-    const std::string first =
-        start == std::string::npos ? std::string() : list.substr(start, list.find(':', start) - start);
-    return SystemLanguageFromLocale(named(first) ? first : locale);
+    for (size_t start = 0; start < list.size();) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos) {
+            end = list.size();
+        }
+        const SystemLanguage language =
+            SystemLanguageFromLocale(std::string_view(list).substr(start, end - start));
+        if (language != SystemLanguage::Unknown &&
+            std::find(languages.begin(), languages.end(), language) == languages.end()) {
+            languages.push_back(language);
+        }
+        start = end + 1;
+    }
+    if (list.find_first_not_of(':') == std::string::npos &&
+        SystemLanguageFromLocale(locale) != SystemLanguage::Unknown) {
+        languages.push_back(SystemLanguageFromLocale(locale));
+    }
+    return languages;
+}
+
+}  // namespace
+
+std::vector<SystemLanguage> Application::systemLanguages() {
+    bool named = false;
+    return LanguagesFromEnvironment(named);
+}
+
+SystemLanguage Application::systemLanguage() {
+    bool named = false;
+    const std::vector<SystemLanguage> languages = LanguagesFromEnvironment(named);
+    if (languages.empty()) {
+        return named ? SystemLanguage::Unknown : SystemLanguage::English;
+    }
+    return languages.front();
 }
 
 void Application::SetEnvironmentLookup(EnvironmentLookup lookup) {

@@ -36,6 +36,17 @@ public:
     static std::string persistentDataPath();
     // An empty path removes the override (the --data-dir option sets it).
     static void SetPersistentDataPath(std::string path);
+    // The player's settings folder: the persistent data path's override when one is set (one
+    // folder then holds everything), else $XDG_CONFIG_HOME/NAME, else $HOME/.config/NAME.
+    // Created when missing.
+    static std::string configPath();
+    // The folder of the program's log, as configPath(), with $XDG_STATE_HOME and
+    // $HOME/.local/state.
+    static std::string statePath();
+    // Where pictures the player takes go: the persistent data path's override when one is set,
+    // else the desktop's Pictures folder as xdg-user-dir PICTURES names it (XDG_PICTURES_DIR in
+    // $XDG_CONFIG_HOME/user-dirs.dirs), else $HOME/Pictures. Created when missing.
+    static std::string picturesPath();
 
     // Read-only folder of installed assets, without a trailing slash; by default the folder "data"
     // beside the running executable, or, where there is none, ../share/NAME from the executable's
@@ -53,9 +64,13 @@ public:
     // True when the platform is one of the editor kinds.
     static bool isEditor();
 
-    // The device language: the first entry of LANGUAGE when a locale is set, else the locale, which
-    // is the first of LC_ALL, LC_MESSAGES and LANG set to something other than "C" or "POSIX".
-    // English when no locale is set (LANGUAGE alone does not count, as for gettext).
+    // The device's languages in the order gettext tries them: none under the C locale (the first
+    // of LC_ALL, LC_MESSAGES and LANG that is set, unset counting as C); else the entries of
+    // LANGUAGE when it names any, else the locale's language. Entries outside the list of
+    // languages are left out, so the result may be empty: the untranslated texts.
+    static std::vector<SystemLanguage> systemLanguages();
+    // The first of systemLanguages(); when there is none, English under the C locale and Unknown
+    // for a desktop whose languages are all outside the list.
     static SystemLanguage systemLanguage();
     // Replaces the process environment for every read this class makes; null restores it.
     static void SetEnvironmentLookup(EnvironmentLookup lookup);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -115,8 +116,29 @@ bool NestsDeeper(const std::string& text, int limit) {
 
 }  // namespace
 
-SettingsFile SettingsFile::InDataFolder() {
-    return SettingsFile(Application::persistentDataPath() + "/" + kFileName);
+SettingsFile SettingsFile::InConfigFolder() {
+    return SettingsFile(Application::configPath() + "/" + kFileName);
+}
+
+bool SettingsFile::MoveIntoConfigFolder(const std::string& oldFolder) {
+    const std::string from = oldFolder + "/" + kFileName;
+    const std::string to = InConfigFolder().path();
+    std::error_code error;
+    if (std::filesystem::equivalent(from, to, error) || !Application::FileExists(from) ||
+        std::filesystem::exists(to, error)) {
+        return false;
+    }
+    // A rename, or across file systems a whole copy before the old file goes.
+    std::filesystem::rename(from, to, error);
+    if (error) {
+        if (!Application::CopyFile(from, to)) {
+            Debug::LogWarning("Settings file " + from + " could not be moved to " + to + "; it is not used");
+            return false;
+        }
+        std::filesystem::remove(from, error);
+    }
+    Debug::Log("Settings file moved from " + from + " to " + to);
+    return true;
 }
 
 nlohmann::json SettingsFile::Read() const {
@@ -163,7 +185,11 @@ bool SettingsFile::Set(const std::string& member, nlohmann::json value) const {
     if (!settings.is_object()) {
         return false;
     }
-    settings[member] = std::move(value);
+    if (value.is_null()) {
+        settings.erase(member);
+    } else {
+        settings[member] = std::move(value);
+    }
     if (!Application::WriteAllText(path_, settings.dump(2) + "\n")) {
         return false;
     }

@@ -20,16 +20,19 @@ public:
     static constexpr int kMaxDepth = 64;
 
     explicit SettingsFile(std::string path) : path_(std::move(path)) {}
-    // settings.json in the persistent data folder.
-    static SettingsFile InDataFolder();
+    // settings.json in the settings folder (Application::configPath()).
+    static SettingsFile InConfigFolder();
+    // Moves settings.json out of an older folder into the settings folder, once: only when the
+    // settings folder has none yet. True when a file was moved.
+    static bool MoveIntoConfigFolder(const std::string& oldFolder);
 
     const std::string& path() const { return path_; }
     // Missing, or a JSON object: not unusable.
     bool Usable() const { return Read().is_object(); }
     // The member's value, or null when the file or the member is missing.
     nlohmann::json Get(const std::string& member) const;
-    // Sets the member and writes the whole file at once, keeping every other member; false when
-    // the file is unusable or cannot be written.
+    // Sets the member (null removes it) and writes the whole file at once, keeping every other
+    // member; false when the file is unusable or cannot be written.
     bool Set(const std::string& member, nlohmann::json value) const;
 
 private:

@@ -71,7 +71,7 @@ std::string BackendSettings::Host() {
             return hostOverride;
         }
     }
-    return FromSettingsFile(tessel::Application::persistentDataPath() + "/" + kFileName);
+    return FromSettingsFile(tessel::Application::configPath() + "/" + kFileName);
 }
 
 void BackendSettings::SetOverride(std::string host) {

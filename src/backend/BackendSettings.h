@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Where the game's backend is. The command line's address wins; else the member "backend" of
-// settings.json in the persistent data folder; with neither the game stays offline.
+// settings.json in the settings folder; with neither the game stays offline.
 class BackendSettings {
 public:
     BackendSettings() = delete;

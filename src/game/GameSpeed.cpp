@@ -12,7 +12,7 @@ constexpr const char* kMember = "game_speed";
 namespace GameSpeeds {
 
 GameSpeed Read() {
-    const tessel::SettingsFile file = tessel::SettingsFile::InDataFolder();
+    const tessel::SettingsFile file = tessel::SettingsFile::InConfigFolder();
     const nlohmann::json value = file.Get(kMember);
     if (value == "fast") {
         return GameSpeed::Fast;
@@ -26,7 +26,7 @@ GameSpeed Read() {
 }
 
 bool Write(GameSpeed speed) {
-    return tessel::SettingsFile::InDataFolder().Set(kMember, Name(speed));
+    return tessel::SettingsFile::InConfigFolder().Set(kMember, Name(speed));
 }
 
 float Factor(GameSpeed speed) {

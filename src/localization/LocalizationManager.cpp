@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/platform/Application.h"
+#include "localization/LanguageChoice.h"
 
 namespace {
 
@@ -20,25 +21,38 @@ void LocalizationManager::SetDeviceLanguageOverride(std::optional<tessel::System
 
 void LocalizationManager::Start() {
     dataManager = tessel::Ref<DataManager>(GetComponent<DataManager>());
+    ChooseLanguage();
+}
+
+void LocalizationManager::ChooseLanguage() {
     localeText.emplace();
     genericKeyText.emplace();
 
-    syslang = DeviceLanguageOverride().value_or(tessel::Application::systemLanguage());
+    // --lang, else the player's choice in the settings, else the desktop's languages in order.
+    std::optional<tessel::SystemLanguage> chosen = DeviceLanguageOverride();
+    if (!chosen) {
+        chosen = LanguageChoice::Stored();
+    }
+    const std::vector<tessel::SystemLanguage> candidates =
+        chosen ? std::vector<tessel::SystemLanguage>{*chosen} : tessel::Application::systemLanguages();
+    syslang = chosen.value_or(tessel::Application::systemLanguage());
     systemLanguage = tessel::SystemLanguageName(syslang);
 
-    if (useDefaultLanguage) {
-        loclang = defaultLanguage;
-    } else {
-        loclang = syslang;
-        for (const LangSubstitute& rule : invalidLanguages) {
-            if (rule.invalidLanguage == syslang) {
-                loclang = rule.validLanguage;
+    loclang = defaultLanguage;
+    if (!useDefaultLanguage) {
+        for (const tessel::SystemLanguage candidate : candidates) {
+            tessel::SystemLanguage language = candidate;
+            for (const LangSubstitute& rule : invalidLanguages) {
+                if (rule.invalidLanguage == candidate) {
+                    language = rule.validLanguage;
+                    break;
+                }
+            }
+            if (std::find(supportedLanguages.begin(), supportedLanguages.end(), language) !=
+                supportedLanguages.end()) {
+                loclang = language;
                 break;
             }
-        }
-        if (std::find(supportedLanguages.begin(), supportedLanguages.end(), loclang) ==
-            supportedLanguages.end()) {
-            loclang = defaultLanguage;
         }
     }
     localizationLanguage = tessel::SystemLanguageName(loclang);

@@ -15,10 +15,12 @@
 #include "localization/LangSubstitute.h"
 #include "localization/LocalizationManagerException.h"
 
-// The game's texts in one language, chosen on the first frame from the device language and never
-// changed afterwards. Texts come from the localization store (the DataManager on the same object):
-// by key from the Generic table, or by row id from any localized table. Every answer is cached for
-// the rest of the run; failed lookups are not. Lookups before the first frame throw std::logic_error.
+// The game's texts in one language, chosen on the first frame: the --lang override, else the
+// player's stored choice (LanguageChoice), else the first of the desktop's languages, in gettext's
+// order, that has texts; English when none has. Chosen again only when the player changes it. Texts come from
+// the localization store (the DataManager on the same object): by key from the Generic table, or by row id
+// from any localized table. Every answer is cached for the rest of the run; failed lookups are not. Lookups
+// before the first frame throw std::logic_error.
 class LocalizationManager : public VareBehavior {
 public:
     std::string systemLanguage;        // name of the device language, filled at start
@@ -46,6 +48,8 @@ public:
 
     // Chooses the language.
     void Start() override;
+    // Chooses the language anew (after the player changed it) and forgets every cached text.
+    void ChooseLanguage();
 
     // The text of the Generic row with that key (the first such row in the store's order).
     std::string GetText(const std::string& rowTextKey);

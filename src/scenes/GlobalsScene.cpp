@@ -23,6 +23,7 @@
 #include "frame/TestEventHost.h"
 #include "frame/Variables.h"
 #include "frame/onGlobalsLoaded.h"
+#include "localization/LanguageChoice.h"
 #include "localization/LocalizationManager.h"
 #include "profile/PlayerData.h"
 #include "scenes/Controls.h"
@@ -66,12 +67,12 @@ void BuildGlobalsScene(tessel::Scene&) {
     global.Dictionary = stores.dictionary;
     global.Metrics = stores.metrics;
 
-    // Texts exist in English and Russian; Ukrainian and Belarusian devices read them in Russian.
-    using tessel::SystemLanguage;
+    // The languages with texts. A desktop in another language reads English unless its LANGUAGE
+    // list names one of these: nobody is handed a neighbour's language unasked.
     auto& l10n = stores.localization->gameObject().AddComponent<LocalizationManager>();
-    l10n.supportedLanguages = {SystemLanguage::English, SystemLanguage::Russian};
-    l10n.invalidLanguages = {{"Ukrainian to Russian", SystemLanguage::Ukrainian, SystemLanguage::Russian},
-                             {"Belarusian to Russian", SystemLanguage::Belarusian, SystemLanguage::Russian}};
+    for (const LanguageChoice::Entry& entry : LanguageChoice::Languages()) {
+        l10n.supportedLanguages.push_back(entry.language);
+    }
     global.L10n = l10n;
 
     root.AddComponent<tessel::AudioSource>();

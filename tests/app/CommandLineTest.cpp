@@ -74,6 +74,24 @@ TEST(CommandLineTest, EachOptionSetsItsField) {
          [](const CommandLine& cl) { return cl.renderer == tessel::Presentation::Software; }},
         // A later value wins, as on most command lines.
         {"repeated", {"--fps", "30", "--fps", "50"}, [](const CommandLine& cl) { return cl.fps == 50; }},
+        // The forms every GNU program takes.
+        {"joined_value", {"--data-dir=/x"}, [](const CommandLine& cl) { return cl.dataDir == "/x"; }},
+        {"joined_value_with_equals",
+         {"--data-dir=/x=y"},
+         [](const CommandLine& cl) { return cl.dataDir == "/x=y"; }},
+        {"abbreviation", {"--hel"}, [](const CommandLine& cl) { return cl.help; }},
+        {"abbreviated_value",
+         {"--head", "--sec", "3"},
+         [](const CommandLine& cl) { return cl.headless && cl.seconds == 3.0; }},
+        {"exact_name_beside_a_longer_one",
+         {"--frames", "2"},
+         [](const CommandLine& cl) { return cl.frames == 2; }},
+        {"letters_together", {"-hV"}, [](const CommandLine& cl) { return cl.help && cl.version; }},
+        {"version_letter", {"-V"}, [](const CommandLine& cl) { return cl.version && !cl.help; }},
+        {"end_of_options", {"--headless", "--"}, [](const CommandLine& cl) { return cl.headless; }},
+        {"value_starting_with_a_dash",
+         {"--data-dir", "-x"},
+         [](const CommandLine& cl) { return cl.dataDir == "-x"; }},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -89,7 +107,18 @@ TEST(CommandLineTest, RefusalsNameTheOptionAndWhatItNeeds) {
         std::string error;
     };
     const Case cases[] = {
-        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--bogus"}, "unrecognized option '--bogus'"},
+        {{"--bogus=1"}, "unrecognized option '--bogus'"},
+        {{"-x"}, "invalid option -- 'x'"},
+        {{"-hx"}, "invalid option -- 'x'"},
+        {{"--h"}, "option '--h' is ambiguous; possibilities: '--headless' '--help'"},
+        {{"--frame"}, "option '--frame' is ambiguous; possibilities: '--frames' '--frame-stats'"},
+        {{"--help=yes"}, "option '--help' doesn't allow an argument"},
+        {{"--hel=yes"}, "option '--help' doesn't allow an argument"},
+        {{"--se"}, "option '--se' is ambiguous; possibilities: '--seconds' '--seed'"},
+        {{"--headless", "extra"}, "extra operand 'extra'"},
+        {{"--", "--headless"}, "extra operand '--headless'"},
+        {{"--data-dir="}, "option '--data-dir' needs a folder"},
         {{"--autoplay"}, "option '--autoplay' needs '--headless'"},
         {{"--headless", "--matches", "3"}, "option '--matches' needs '--autoplay'"},
         {{"--headless", "--autoplay", "--matches", "0"}, "option '--matches' needs a whole number, not '0'"},
@@ -100,7 +129,8 @@ TEST(CommandLineTest, RefusalsNameTheOptionAndWhatItNeeds) {
         {{"--headless", "--autoplay", "--bots", "hard,normal,expert"},
          "option '--bots' needs three or four of easy, normal and hard joined by commas, such as "
          "hard,normal,normal, not 'hard,normal,expert'"},
-        {{"--seconds"}, "option '--seconds' needs a value"},
+        {{"--seconds"}, "option '--seconds' requires an argument"},
+        {{"--headless", "--secon"}, "option '--seconds' requires an argument"},
         {{"--seconds", "-1"}, "option '--seconds' needs a number of seconds, not '-1'"},
         {{"--seconds", "inf"}, "option '--seconds' needs a number of seconds, not 'inf'"},
         {{"--seconds", "1s"}, "option '--seconds' needs a number of seconds, not '1s'"},
@@ -142,8 +172,9 @@ TEST(CommandLineTest, HelpListsEveryOptionTheParserTakes) {
     std::string line;
     std::vector<std::string> shown;
     while (std::getline(help, line)) {
-        if (line.rfind("  --", 0) == 0) {
-            shown.push_back(line.substr(2, line.find_first_of(" ,", 2) - 2));
+        const std::size_t name = line.find("--");
+        if (line.rfind("  -", 0) == 0 && name != std::string::npos) {
+            shown.push_back(line.substr(name, line.find_first_of(" =", name) - name));
         }
     }
     ASSERT_FALSE(shown.empty()) << Usage();
@@ -151,7 +182,19 @@ TEST(CommandLineTest, HelpListsEveryOptionTheParserTakes) {
     for (const std::string& name : shown) {
         std::string error;
         ParseCommandLine({name}, error);
-        EXPECT_EQ(error.find("unknown option"), std::string::npos) << name << ": " << error;
+        EXPECT_EQ(error.find("unrecognized option"), std::string::npos) << name << ": " << error;
+    }
+}
+
+// The help reads on an 80-column terminal and says where the game keeps its files.
+TEST(CommandLineTest, HelpFitsEightyColumnsAndNamesTheFolders) {
+    std::istringstream help(Usage());
+    std::string line;
+    while (std::getline(help, line)) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    for (const char* folder : {"$XDG_DATA_HOME", "$XDG_CONFIG_HOME", "$XDG_STATE_HOME"}) {
+        EXPECT_NE(std::string(Usage()).find(folder), std::string::npos) << folder;
     }
 }
 

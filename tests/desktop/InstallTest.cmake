@@ -44,7 +44,8 @@ if(VALIDATE)
 endif()
 
 execute_process(COMMAND ${prefix}/bin/cardrow --version RESULT_VARIABLE code OUTPUT_VARIABLE out)
-if(NOT code EQUAL 0 OR NOT out STREQUAL "cardrow ${VERSION}\n")
+string(FIND "${out}" "cardrow ${VERSION}\n\nMIT License\n" licence)
+if(NOT code EQUAL 0 OR NOT licence EQUAL 0)
   message(FATAL_ERROR "--version printed '${out}' (exit ${code})")
 endif()
 

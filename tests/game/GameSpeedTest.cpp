@@ -124,7 +124,7 @@ TEST(GameSpeedWriteTest, AWrittenSpeedReadsBackAndKeepsTheOtherSettings) {
         ASSERT_TRUE(GameSpeeds::Write(speed));
         EXPECT_EQ(GameSpeeds::Read(), speed);
     }
-    EXPECT_EQ(tessel::SettingsFile::InDataFolder().Get("backend"), "http://h/");
+    EXPECT_EQ(tessel::SettingsFile::InConfigFolder().Get("backend"), "http://h/");
     tessel::Application::SetPersistentDataPath("");
 }
 

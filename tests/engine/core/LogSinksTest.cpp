@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -32,6 +33,18 @@ std::string Written(std::FILE* stream) {
     return out;
 }
 
+// The file's lines without the local time each starts with; a line without one fails the test.
+std::string WithoutTimes(const std::string& text) {
+    static const std::regex stamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )");
+    std::istringstream lines(text);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(std::regex_search(line, stamp)) << line;
+        out += std::regex_replace(line, stamp, "", std::regex_constants::format_first_only) + "\n";
+    }
+    return out;
+}
+
 TEST(LogSinks, EachRunStartsAFreshFileAndKeepsThePreviousOne) {
     testing_support::TempFolder temp{"log-sinks"};
     const std::filesystem::path log = temp / "game.log";
@@ -40,8 +53,8 @@ TEST(LogSinks, EachRunStartsAFreshFileAndKeepsThePreviousOne) {
         ASSERT_TRUE(sink.IsOpen());
         sink.Write(LogLevel::Info, std::string(run) + " run");
     }
-    EXPECT_EQ(ReadText(log), "[info] third run\n");
-    EXPECT_EQ(ReadText(temp / "game.log.1"), "[info] second run\n");
+    EXPECT_EQ(WithoutTimes(ReadText(log)), "[info] third run\n");
+    EXPECT_EQ(WithoutTimes(ReadText(temp / "game.log.1")), "[info] second run\n");
     EXPECT_FALSE(std::filesystem::exists(temp / "game.log.2"));
 }
 
@@ -54,14 +67,15 @@ TEST(LogSinks, AFileStopsAtItsSizeLimitAndSaysSo) {
             sink.Write(LogLevel::Info, "line " + std::to_string(i));
         }
     }
-    const std::string text = ReadText(log);
+    EXPECT_LE(ReadText(log).size(), 100u + 24u + 86u) << "the lines kept and the last one";
+    const std::string text = WithoutTimes(ReadText(log));
     EXPECT_EQ(text.rfind("[info] line 0\n", 0), 0u) << text;
     EXPECT_EQ(text.find("line 49"), std::string::npos) << text;
     const std::string last =
         "[warning] The log reached its limit of 100 bytes; the rest of this run is not written\n";
     ASSERT_GE(text.size(), last.size());
     EXPECT_EQ(text.substr(text.size() - last.size()), last);
-    EXPECT_LE(text.size() - last.size(), 100u);
+    EXPECT_LE(text.size() - last.size(), 100u - 24u) << "the times count against the limit";
 }
 
 // What each sink makes of one line: the terminal filters by level and shows tags as bold (or strips
@@ -101,7 +115,7 @@ TEST(LogSinks, EachSinkShowsLevelsAndTagsItsOwnWay) {
         FileSink file(temp / "game.log");
         file.Write(LogLevel::Info, line);
     }
-    EXPECT_EQ(ReadText(temp / "game.log"), "[info] Seat North takes the bank\n");
+    EXPECT_EQ(WithoutTimes(ReadText(temp / "game.log")), "[info] Seat North takes the bank\n");
 
     CaptureSink capture;
     capture.Write(LogLevel::Info, line);

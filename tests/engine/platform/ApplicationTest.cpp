@@ -55,31 +55,37 @@ protected:
     std::shared_ptr<CaptureSink> log;
 };
 
-TEST_F(ApplicationTest, SystemLanguageFromTheEnvironment) {
+// The languages in the order gettext tries them, and the one the device is said to speak.
+TEST_F(ApplicationTest, SystemLanguagesFromTheEnvironment) {
+    using L = SystemLanguage;
     struct Case {
         Env env;
-        SystemLanguage expected;
+        std::vector<SystemLanguage> languages;
+        SystemLanguage first;
     };
     const Case cases[] = {
-        {{}, SystemLanguage::English},
-        {{{"LANG", "ru_RU.UTF-8"}}, SystemLanguage::Russian},
-        {{{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "ru_RU"}}, SystemLanguage::German},
-        {{{"LC_MESSAGES", "fr_FR"}, {"LANG", "ru_RU"}}, SystemLanguage::French},
-        {{{"LC_ALL", ""}, {"LC_MESSAGES", "uk"}}, SystemLanguage::Ukrainian},
-        {{{"LC_ALL", "C"}, {"LANG", "pt_BR.UTF-8"}}, SystemLanguage::Portuguese},
-        // LANGUAGE's first entry goes before the locale, but only when there is a locale.
-        {{{"LC_ALL", "de_DE.UTF-8"}, {"LANGUAGE", "uk:ru"}}, SystemLanguage::Ukrainian},
+        {{}, {}, L::English},
+        {{{"LANG", "ru_RU.UTF-8"}}, {L::Russian}, L::Russian},
+        {{{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "ru_RU"}}, {L::German}, L::German},
+        {{{"LC_MESSAGES", "fr_FR"}, {"LANG", "ru_RU"}}, {L::French}, L::French},
+        {{{"LC_ALL", ""}, {"LC_MESSAGES", "uk"}}, {L::Ukrainian}, L::Ukrainian},
+        // The first variable set decides, C included: nothing is translated under it.
+        {{{"LC_ALL", "C"}, {"LANG", "ru_RU.UTF-8"}}, {}, L::English},
+        {{{"LC_ALL", "C.UTF-8"}, {"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", "ru"}}, {}, L::English},
+        {{{"LC_ALL", "POSIX"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", "zh_TW:en"}}, {}, L::English},
+        {{{"LANGUAGE", "it:en"}}, {}, L::English},
+        // LANGUAGE lists every language to try, in place of the locale's.
+        {{{"LC_ALL", "de_DE.UTF-8"}, {"LANGUAGE", "uk:ru"}}, {L::Ukrainian, L::Russian}, L::Ukrainian},
+        {{{"LANG", "en_GB"}, {"LANGUAGE", "de:ru"}}, {L::German, L::Russian}, L::German},
         {{{"LC_MESSAGES", "fr_FR"}, {"LANG", "ru_RU"}, {"LANGUAGE", "zh_TW:en"}},
-         SystemLanguage::ChineseTraditional},
-        {{{"LANG", "de_DE"}, {"LANGUAGE", ":it:en"}}, SystemLanguage::Italian},
-        {{{"LANG", "ru_RU"}, {"LANGUAGE", "C"}}, SystemLanguage::Russian},
-        {{{"LANG", "ru_RU"}, {"LANGUAGE", ""}}, SystemLanguage::Russian},
-        {{{"LANGUAGE", "it:en"}}, SystemLanguage::English},
-        {{{"LC_ALL", "POSIX"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", "zh_TW:en"}}, SystemLanguage::English},
-        {{{"LANG", "C"}, {"LANGUAGE", ""}}, SystemLanguage::English},
-        // The variable that decides decides even for a language outside the list.
-        {{{"LANG", "eo_XX.UTF-8"}}, SystemLanguage::Unknown},
-        {{{"LANG", "ru_RU"}, {"LANGUAGE", "eo"}}, SystemLanguage::Unknown},
+         {L::ChineseTraditional, L::English},
+         L::ChineseTraditional},
+        {{{"LANG", "de_DE"}, {"LANGUAGE", ":it::en:it"}}, {L::Italian, L::English}, L::Italian},
+        {{{"LANG", "ru_RU"}, {"LANGUAGE", ""}}, {L::Russian}, L::Russian},
+        {{{"LANG", "ru_RU"}, {"LANGUAGE", "eo:ru"}}, {L::Russian}, L::Russian},
+        // Languages outside the list are left out; the device still speaks one.
+        {{{"LANG", "eo_XX.UTF-8"}}, {}, L::Unknown},
+        {{{"LANG", "ru_RU"}, {"LANGUAGE", "eo"}}, {}, L::Unknown},
     };
     for (const Case& c : cases) {
         UseEnvironment(c.env);
@@ -87,40 +93,66 @@ TEST_F(ApplicationTest, SystemLanguageFromTheEnvironment) {
         for (const auto& [name, value] : c.env) {
             described += name + "=" + value + " ";
         }
-        EXPECT_EQ(Application::systemLanguage(), c.expected) << described;
+        EXPECT_EQ(Application::systemLanguages(), c.languages) << described;
+        EXPECT_EQ(Application::systemLanguage(), c.first) << described;
     }
 }
 
-TEST_F(ApplicationTest, PersistentDataPathPrecedence) {
+// Data, settings, log and pictures each in the desktop's folder for it, or all in the one folder
+// the player named.
+TEST_F(ApplicationTest, FoldersFollowTheXdgVariablesOrTheOverride) {
     struct Case {
         const char* what;
         Env env;
         std::string overridePath;
-        std::string expected;
+        std::string data, config, state, pictures;
     };
     const std::string home = temp / "home";
     const std::string xdg = temp / "xdg";
-    // The folder is named after the program.
+    // The folders are named after the program.
     ApplicationIdentity identity;
     identity.name = "solitaire";
     Application::SetIdentity(identity);
+    ASSERT_TRUE(Application::CreateDirectories(xdg + "/config"));
+    ASSERT_TRUE(
+        Application::WriteAllText(xdg + "/config/user-dirs.dirs",
+                                  "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                  "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"));
+    const Env allSet = {{"XDG_DATA_HOME", xdg + "/data"},
+                        {"XDG_CONFIG_HOME", xdg + "/config/"},
+                        {"XDG_STATE_HOME", xdg + "/state"},
+                        {"HOME", home}};
     const Case cases[] = {
-        {"XDG set", {{"XDG_DATA_HOME", xdg}, {"HOME", home}}, "", xdg + "/solitaire"},
-        {"XDG with a trailing slash", {{"XDG_DATA_HOME", xdg + "/"}, {"HOME", home}}, "", xdg + "/solitaire"},
-        {"XDG unset", {{"HOME", home}}, "", home + "/.local/share/solitaire"},
-        {"XDG empty", {{"XDG_DATA_HOME", ""}, {"HOME", home}}, "", home + "/.local/share/solitaire"},
-        {"XDG relative",
-         {{"XDG_DATA_HOME", "relative/dir"}, {"HOME", home}},
+        {"XDG set", allSet, "", xdg + "/data/solitaire", xdg + "/config/solitaire", xdg + "/state/solitaire",
+         home + "/Bilder"},
+        {"XDG unset",
+         {{"HOME", home}},
          "",
-         home + "/.local/share/solitaire"},
-        {"override", {{"XDG_DATA_HOME", xdg}, {"HOME", home}}, temp / "chosen/", temp / "chosen"},
+         home + "/.local/share/solitaire",
+         home + "/.config/solitaire",
+         home + "/.local/state/solitaire",
+         home + "/Pictures"},
+        {"XDG empty or relative",
+         {{"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", "relative"}, {"XDG_STATE_HOME", "x/y"}, {"HOME", home}},
+         "",
+         home + "/.local/share/solitaire",
+         home + "/.config/solitaire",
+         home + "/.local/state/solitaire",
+         home + "/Pictures"},
+        {"override", allSet, temp / "chosen/", temp / "chosen", temp / "chosen", temp / "chosen",
+         temp / "chosen"},
     };
     for (const Case& c : cases) {
         UseEnvironment(c.env);
         Application::SetPersistentDataPath(c.overridePath);
-        const std::string path = Application::persistentDataPath();
-        EXPECT_EQ(path, c.expected) << c.what;
-        EXPECT_TRUE(std::filesystem::is_directory(path)) << c.what;
+        const std::pair<std::string, std::string> folders[] = {{Application::persistentDataPath(), c.data},
+                                                               {Application::configPath(), c.config},
+                                                               {Application::statePath(), c.state},
+                                                               {Application::picturesPath(), c.pictures}};
+        for (const auto& [path, expected] : folders) {
+            EXPECT_EQ(path, expected) << c.what;
+            EXPECT_TRUE(std::filesystem::is_directory(path)) << c.what << ": " << path;
+        }
     }
 }
 

@@ -133,3 +133,46 @@ TEST(SettingsFileTest, TheFileIsReadOnceUntilItChanges) {
 }
 
 }  // namespace
+
+// Settings that older versions kept in the data folder move to the settings folder once; a file
+// already there is the player's newer one and stays.
+TEST(SettingsFileTest, AnOldFileMovesIntoTheSettingsFolderOnce) {
+    struct Case {
+        const char* what;
+        const char* old;       // the data folder's file, nullptr for none
+        const char* existing;  // the settings folder's, nullptr for none
+        bool moved;
+        const char* after;  // the settings folder's file afterwards
+    };
+    const Case cases[] = {
+        {"old file only", R"({"game_speed": "fast"})", nullptr, true, R"({"game_speed": "fast"})"},
+        {"both", R"({"game_speed": "fast"})", R"({"language": "ru"})", false, R"({"language": "ru"})"},
+        {"neither", nullptr, nullptr, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempFolder folder;
+        const std::string data = folder / "data";
+        Application::ResetToDefaults();
+        Application::SetEnvironmentLookup([&folder](const std::string& name) -> std::optional<std::string> {
+            if (name == "XDG_CONFIG_HOME") {
+                return folder / "config";
+            }
+            return std::nullopt;
+        });
+        ASSERT_TRUE(Application::CreateDirectories(data));
+        if (c.old != nullptr) {
+            WriteText(data + "/settings.json", c.old);
+        }
+        const std::string moved = Application::configPath() + "/settings.json";
+        if (c.existing != nullptr) {
+            WriteText(moved, c.existing);
+        }
+        EXPECT_EQ(SettingsFile::MoveIntoConfigFolder(data), c.moved) << c.what;
+        EXPECT_EQ(Application::ReadAllText(moved),
+                  c.after ? std::optional<std::string>(c.after) : std::nullopt)
+            << c.what;
+        EXPECT_EQ(Application::FileExists(data + "/settings.json"), c.old != nullptr && !c.moved) << c.what;
+        EXPECT_FALSE(SettingsFile::MoveIntoConfigFolder(data)) << c.what << ": a second start moves nothing";
+        Application::ResetToDefaults();
+    }
+}
