@@ -1,13 +1,12 @@
 #include "app/CommandLine.h"
 
-#include <getopt.h>
-
 #include <algorithm>
 #include <charconv>
 #include <functional>
 #include <string_view>
 
 #include "backend/BackendSettings.h"
+#include "engine/platform/GnuOptions.h"
 #include "localization/LanguageChoice.h"
 
 namespace cardrow {
@@ -270,40 +269,6 @@ std::string BuildUsage() {
     return text + kUsageTail;
 }
 
-// What getopt_long refused, in the words of the GNU tools. arg is the word it stopped at.
-std::string Refusal(int result, const std::string& arg, int letter) {
-    if (arg.rfind("--", 0) != 0) {
-        return result == ':'
-                   ? std::string("option requires an argument -- '") + static_cast<char>(letter) + "'"
-                   : std::string("invalid option -- '") + static_cast<char>(letter) + "'";
-    }
-    const std::string name = arg.substr(0, arg.find('='));
-    std::vector<const Option*> matches;
-    for (const Option& option : Options()) {
-        if (option.name == name) {
-            matches = {&option};
-            break;
-        }
-        if (option.name.rfind(name, 0) == 0) {
-            matches.push_back(&option);
-        }
-    }
-    if (matches.empty()) {
-        return "unrecognized option '" + name + "'";
-    }
-    if (matches.size() > 1) {
-        std::string text = "option '" + name + "' is ambiguous; possibilities:";
-        for (const Option* option : matches) {
-            text += " '" + option->name + "'";
-        }
-        return text;
-    }
-    if (result == ':') {
-        return "option '" + matches[0]->name + "' requires an argument";
-    }
-    return "option '" + matches[0]->name + "' doesn't allow an argument";
-}
-
 }  // namespace
 
 const char* Usage() {
@@ -313,60 +278,24 @@ const char* Usage() {
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     const std::vector<Option>& table = Options();
-    std::vector<option> longOptions;
-    // Leading ':' tells a missing value from an unknown option.
-    std::string shortOptions = ":";
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const int code = table[i].letter != 0 ? table[i].letter : 256 + static_cast<int>(i);
-        longOptions.push_back({table[i].name.c_str() + 2,
-                               table[i].value.empty() ? no_argument : required_argument, nullptr, code});
-        if (table[i].letter != 0) {
-            shortOptions += table[i].letter;
-            if (!table[i].value.empty()) {
-                shortOptions += ':';
-            }
-        }
+    std::vector<tessel::OptionSpec> specs;
+    for (const Option& option : table) {
+        specs.push_back({option.name.substr(2), option.letter, !option.value.empty()});
     }
-    longOptions.push_back({nullptr, 0, nullptr, 0});
-
-    // getopt_long permutes its argument vector: it gets copies.
-    std::vector<std::string> words = {"cardrow"};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-
-    CommandLine cl;
-    optind = 0;  // glibc: start afresh
-    opterr = 0;
-    for (;;) {
-        const int previous = optind == 0 ? 1 : optind;
-        const int code = getopt_long(static_cast<int>(words.size()), argv.data(), shortOptions.c_str(),
-                                     longOptions.data(), nullptr);
-        if (code == -1) {
-            break;
-        }
-        if (code == '?' || code == ':') {
-            // A long option's word is behind optind; a short one may sit in a word still being read.
-            const int at = std::clamp(optind - 1, previous, static_cast<int>(words.size()) - 1);
-            error = Refusal(code, argv[at] != nullptr ? argv[at] : "", optopt);
-            return std::nullopt;
-        }
-        const Option* option = nullptr;
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            if (code == (table[i].letter != 0 ? table[i].letter : 256 + static_cast<int>(i))) {
-                option = &table[i];
-            }
-        }
-        if (!option->apply(optarg != nullptr ? optarg : "", cl, error)) {
-            return std::nullopt;
-        }
-    }
-    if (optind < static_cast<int>(words.size())) {
-        error = std::string("extra operand '") + argv[optind] + "'";
+    std::vector<tessel::FoundOption> found;
+    std::vector<std::string> operands;
+    if (!tessel::ParseGnuOptions(specs, args, found, operands, error)) {
         return std::nullopt;
+    }
+    if (!operands.empty()) {
+        error = "extra operand '" + operands.front() + "'";
+        return std::nullopt;
+    }
+    CommandLine cl;
+    for (const tessel::FoundOption& option : found) {
+        if (!table[option.spec].apply(option.value, cl, error)) {
+            return std::nullopt;
+        }
     }
     if (cl.seconds && cl.frames) {
         error = "options '--seconds' and '--frames' exclude each other";

@@ -6,13 +6,13 @@
 #include <malloc.h>
 #endif
 
+#include "CardrowLicence.h"
 #include "app/AudioOutput.h"
 #include "app/CardrowIdentity.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Guarded.h"
 #include "app/InstalledData.h"
-#include "app/Licence.h"
 #include "app/ScreenshotRunner.h"
 #include "app/WindowRunner.h"
 #include "backend/BackendSettings.h"
@@ -53,7 +53,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (cl->version) {
-        std::printf("cardrow %s\n\n%s", Application::version().c_str(), cardrow::LicenceText());
+        std::printf("cardrow %s\n\n%s", Application::version().c_str(), kCardrowLicence);
         return 0;
     }
     // Settled before anything is written there; held, so one copy of the game works on it.

@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages that are missing, only those.
+#   scripts/install-deps.sh game   what building and running the game needs (./play)
+#   scripts/install-deps.sh        that, and what the tests, the backend and the benchmarks need (./test)
 set -euo pipefail
 
-packages=(
+game=(
   cmake ninja-build g++ pkg-config
-  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libpq-dev libssl-dev postgresql
-  libsdl2-dev libx11-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev fonts-dejavu-core
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libsdl2-dev libx11-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev libvorbis-dev
+  fonts-dejavu-core
+)
+rest=(
+  libcpp-httplib-dev libpq-dev libssl-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils dpkg-dev file
+  xvfb xdotool dpkg-dev file desktop-file-utils lintian appstream
   clang libclang-rt-14-dev
 )
+
+case "${1:-all}" in
+  game) packages=("${game[@]}") ;;
+  all) packages=("${game[@]}" "${rest[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [game]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

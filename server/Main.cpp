@@ -1,6 +1,6 @@
 // cardrow-backend: serves the game's "gateway" action, or queues a delivery from the command line.
-//   cardrow-backend [--port N] [--listen ADDRESS] [--db FILE|postgresql://...] [--base PATH]
-//   cardrow-backend deliver --id N --money M [--db FILE|postgresql://...]
+//   cardrow-backend [--config FILE] [--port N] [--listen ADDRESS] [--db FILE|postgresql://...] [--base PATH]
+//   cardrow-backend deliver --id N --money M [--config FILE] [--db FILE|postgresql://...]
 #include <signal.h>
 
 #include <sys/socket.h>
@@ -22,26 +22,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CardrowLicence.h"
 #include "server/Gateway.h"
 #include "server/HttpServer.h"
+#include "server/ServiceOptions.h"
 #include "server/Storage.h"
 
 namespace {
 
 constexpr int kBacklog = 1024;
 
-constexpr const char* kUsage =
-    "usage: cardrow-backend [--port N] [--listen ADDRESS] [--db FILE|postgresql://...] [--base PATH]\n"
-    "       cardrow-backend deliver --id N --money M [--db FILE|postgresql://...]\n"
-    "  --port N        port to listen on (default 8080; 0 picks a free one)\n"
-    "  --listen ADDR   address to listen on (default 127.0.0.1)\n"
-    "  --db DB         SQLite file (default cardrow-backend.sqlite) or a PostgreSQL address\n"
-    "  --base PATH     path before gateway.php (default /)\n"
-    "  --max-per-address N  connections open at once from one client address (default 64)\n"
-    "  deliver         queue money M for the player with id N and print the delivery's number\n";
-
 int Usage(const std::string& error) {
-    std::fprintf(stderr, "cardrow-backend: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "cardrow-backend: %s\nTry 'cardrow-backend --help' for more information.\n",
+                 error.c_str());
     return 2;
 }
 
@@ -121,19 +114,19 @@ backend::HttpResponse Refusal(int status, const std::string& error) {
 }
 
 int Deliver(const std::map<std::string, std::string>& options) {
-    if (options.count("--id") == 0 || options.count("--money") == 0) {
+    if (options.count("id") == 0 || options.count("money") == 0) {
         return Usage("deliver needs --id N and --money M");
     }
-    const auto id = Number<int32_t>(options.at("--id"), 1, std::numeric_limits<int32_t>::max());
-    const auto money = Number<int32_t>(options.at("--money"), std::numeric_limits<int32_t>::min(),
+    const auto id = Number<int32_t>(options.at("id"), 1, std::numeric_limits<int32_t>::max());
+    const auto money = Number<int32_t>(options.at("money"), std::numeric_limits<int32_t>::min(),
                                        std::numeric_limits<int32_t>::max());
     if (!id) {
-        return Usage("--id needs an integer from 1 to 2147483647, not '" + options.at("--id") + "'");
+        return Usage("--id needs an integer from 1 to 2147483647, not '" + options.at("id") + "'");
     }
     if (!money || *money == 0) {
-        return Usage("--money needs a non-zero 32-bit integer, not '" + options.at("--money") + "'");
+        return Usage("--money needs a non-zero 32-bit integer, not '" + options.at("money") + "'");
     }
-    auto storage = backend::Storage::Open(options.at("--db"));
+    auto storage = backend::Storage::Open(options.at("db"));
     const std::optional<int64_t> number = storage->QueueDelivery(*id, *money);
     if (!number) {
         std::fprintf(stderr, "cardrow-backend: no player with id %d\n", *id);
@@ -144,15 +137,15 @@ int Deliver(const std::map<std::string, std::string>& options) {
 }
 
 int Serve(const std::map<std::string, std::string>& options) {
-    const auto port = Number<int>(options.at("--port"), 0, 65535);
+    const auto port = Number<int>(options.at("port"), 0, 65535);
     if (!port) {
-        return Usage("--port needs a number from 0 to 65535, not '" + options.at("--port") + "'");
+        return Usage("--port needs a number from 0 to 65535, not '" + options.at("port") + "'");
     }
-    const std::string base = options.at("--base");
+    const std::string base = options.at("base");
     if (!ValidBase(base)) {
         return Usage("--base needs a path that starts and ends with '/', not '" + base + "'");
     }
-    auto storage = backend::Storage::Open(options.at("--db"));
+    auto storage = backend::Storage::Open(options.at("db"));
     backend::Gateway gateway(*storage);
 
     std::size_t perAddress = 64;
@@ -198,7 +191,7 @@ int Serve(const std::map<std::string, std::string>& options) {
         server.Stop();
     });
 
-    const std::string address = options.at("--listen");
+    const std::string address = options.at("listen");
     std::string error;
     const int bound = server.Listen(address, *port, kBacklog, error);
     int code = 0;
@@ -217,31 +210,21 @@ int Serve(const std::map<std::string, std::string>& options) {
 }
 
 int Run(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const bool deliver = !args.empty() && args[0] == "deliver";
-    if (deliver) {
-        args.erase(args.begin());
+    std::string error;
+    const auto options =
+        backend::ServiceOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        return Usage(error);
     }
-    std::map<std::string, std::string> options = {
-        {"--db", "cardrow-backend.sqlite"}, {"--port", "8080"}, {"--listen", "127.0.0.1"}, {"--base", "/"}};
-    const std::vector<std::string> known =
-        deliver ? std::vector<std::string>{"--db", "--id", "--money"}
-                : std::vector<std::string>{"--db", "--port", "--listen", "--base", "--max-per-address"};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            std::printf("%s", kUsage);
-            return 0;
-        }
-        if (std::find(known.begin(), known.end(), args[i]) == known.end()) {
-            return Usage("unknown option '" + args[i] + "'");
-        }
-        if (i + 1 >= args.size()) {
-            return Usage("option '" + args[i] + "' needs a value");
-        }
-        options[args[i]] = args[i + 1];
-        ++i;
+    if (options->help) {
+        std::printf("%s", backend::ServiceUsage());
+        return 0;
     }
-    return deliver ? Deliver(options) : Serve(options);
+    if (options->version) {
+        std::printf("cardrow-backend %s\n\n%s", CARDROW_VERSION, kCardrowLicence);
+        return 0;
+    }
+    return options->deliver ? Deliver(options->settings) : Serve(options->settings);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "engine/audio/OggStream.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/MappedFile.h"
@@ -23,7 +24,38 @@ std::shared_ptr<AudioClip> AudioClip::FromWavFile(const std::string& path, const
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromOggFile(const std::string& path, const std::string& name,
+                                                  std::string& error) {
+    std::shared_ptr<OggStream> stream = OggStream::Open(path, error);
+    if (!stream) {
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->file = path;
+    clip->frequency = stream->frequency();
+    clip->channels = stream->channels();
+    clip->length = static_cast<float>(static_cast<double>(stream->frames()) / stream->frequency());
+    clip->ogg_ = std::move(stream);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, const std::string& name,
+                                               std::string& error) {
+    const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+    return ogg ? FromOggFile(path, name, error) : FromWavFile(path, name, error);
+}
+
+void AudioClip::DecodeTo(std::size_t frames) {
+    if (ogg_) {
+        ogg_->DecodeTo(frames);
+    }
+}
+
 std::span<const int16_t> AudioClip::Samples() const {
+    if (ogg_) {
+        return ogg_->Samples();
+    }
     if (mapped_) {
         return mappedSamples_;
     }

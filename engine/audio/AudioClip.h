@@ -11,6 +11,7 @@
 namespace tessel {
 
 class MappedFile;
+class OggStream;
 
 // A sound: 16-bit signed samples at `frequency`, interleaved over `channels`. A clip made from a
 // WAV file knows its format and length at once and maps the file on first play, so its samples stay
@@ -29,9 +30,20 @@ public:
     static std::shared_ptr<AudioClip> FromWavFile(const std::string& path, const std::string& name,
                                                   std::string& error);
 
+    // A clip over an Ogg Vorbis file, named `name`, decoded as it is played (DecodeTo). Empty, with
+    // error set, when the file cannot be read as one.
+    static std::shared_ptr<AudioClip> FromOggFile(const std::string& path, const std::string& name,
+                                                  std::string& error);
+    // FromOggFile for a name ending in ".ogg", else FromWavFile.
+    static std::shared_ptr<AudioClip> FromFile(const std::string& path, const std::string& name,
+                                               std::string& error);
+
     // Maps (or where it cannot, reads) the samples of `file` when they are not there yet. False when
     // there are none.
     bool LoadSamples();
+    // Makes the first `frames` frames of Samples() hold the sound; the player calls it before it
+    // reads them. Only an Ogg clip has work to do. Called by one thread at a time.
+    void DecodeTo(std::size_t frames);
     // The samples to play: the mapped file's, else `samples`.
     std::span<const int16_t> Samples() const;
 
@@ -48,6 +60,7 @@ private:
     bool MapSamples();
 
     std::shared_ptr<const MappedFile> mapped_;
+    std::shared_ptr<OggStream> ogg_;
     std::span<const int16_t> mappedSamples_;
 };
 

@@ -33,6 +33,10 @@ void Render(Voice& voice, float master, float* bus, int frames) {
     if (voice.ended || !voice.clip || voice.rate <= 0.0f) {
         return;
     }
+    const double step =
+        static_cast<double>(voice.rate) * voice.clip->frequency / SdlMixerAudioBackend::Frequency;
+    // A clip decoded as it plays gets the frames this pass reads first.
+    voice.clip->DecodeTo(static_cast<std::size_t>(voice.position + step * frames) + 2);
     const std::span<const int16_t> samples = voice.clip->Samples();
     const int channels = voice.clip->channels;
     const long clipFrames = static_cast<long>(samples.size()) / channels;
@@ -40,8 +44,6 @@ void Render(Voice& voice, float master, float* bus, int frames) {
         voice.ended = true;
         return;
     }
-    const double step =
-        static_cast<double>(voice.rate) * voice.clip->frequency / SdlMixerAudioBackend::Frequency;
     const float gain = voice.volume * master;
     auto sample = [&](long frame, int c) { return static_cast<float>(samples[frame * channels + c]); };
     for (int n = 0; n < frames; ++n) {

@@ -147,10 +147,39 @@ bool IsAllowedLink(std::string_view url) {
     if (scheme == "https") {
         return rest.size() > 2 && rest.substr(0, 2) == "//";
     }
+    if (scheme == "file") {
+        // Only what the installation itself ships, named plainly: a page of the game's own.
+        const std::string assets = Application::dataPath() + "/";
+        const std::string prefix = Application::FileLink(assets);
+        if (url.substr(0, prefix.size()) != prefix || url.find("..") != std::string_view::npos) {
+            return false;
+        }
+        const std::string_view name = url.substr(prefix.size());
+        const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '/' || c == '-' || c == '.' ||
+                   c == '_';
+        });
+        std::error_code error;
+        return plain && !name.empty() && std::filesystem::is_regular_file(assets + std::string(name), error);
+    }
     return scheme == "mailto" && !rest.empty();
 }
 
 }  // namespace
+
+std::string Application::FileLink(const std::string& path) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string link = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            link.push_back(c);
+        } else {
+            link += {'%', kDigits[byte >> 4], kDigits[byte & 0xf]};
+        }
+    }
+    return link;
+}
 
 ApplicationIdentity Application::identity() {
     std::lock_guard lock(State().mutex);
@@ -241,13 +270,16 @@ std::string Application::dataPath() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        // The build tree keeps the data beside the binary; an installation in ../share/NAME.
+        // The build tree keeps the data beside the binary; an installation in ../share/games/NAME,
+        // as Debian keeps games' data, or in ../share/NAME.
         const std::filesystem::path beside = executable.parent_path() / "data";
-        const std::filesystem::path installed =
-            executable.parent_path().parent_path() / "share" / identity().name;
-        if (!std::filesystem::is_directory(beside, error) &&
-            std::filesystem::is_directory(installed, error)) {
-            return installed.string();
+        const std::filesystem::path share = executable.parent_path().parent_path() / "share";
+        if (!std::filesystem::is_directory(beside, error)) {
+            for (const auto& installed : {share / "games" / identity().name, share / identity().name}) {
+                if (std::filesystem::is_directory(installed, error)) {
+                    return installed.string();
+                }
+            }
         }
         return beside.string();
     }

@@ -49,8 +49,8 @@ public:
     static std::string picturesPath();
 
     // Read-only folder of installed assets, without a trailing slash; by default the folder "data"
-    // beside the running executable, or, where there is none, ../share/NAME from the executable's
-    // folder (an installation under a prefix), NAME being the identity's name.
+    // beside the running executable, or, where there is none, ../share/games/NAME or ../share/NAME
+    // from the executable's folder (an installation under a prefix), NAME being the identity's name.
     static std::string dataPath();
     // An empty path restores the default.
     static void SetDataPath(std::string path);
@@ -81,10 +81,13 @@ public:
     // The files tried in order for the machine id; an empty list restores the system's files.
     static void SetMachineIdFiles(std::vector<std::string> files);
 
-    // Opens an https or mailto link with the desktop's handler (xdg-open), the link its one argument.
-    // Other links, plain http included, are refused with a warning. False when refused or the
+    // Opens an https or mailto link, or a file link to a file among the installed assets
+    // (dataPath()), with the desktop's handler (xdg-open), the link its one argument. Other links,
+    // plain http and other files included, are refused with a warning. False when refused or the
     // handler could not be started.
     static bool OpenURL(std::string_view url);
+    // "file:///..." for an absolute path, bytes other than letters, digits and "/-._~" escaped.
+    static std::string FileLink(const std::string& path);
     // Replaces the program starter used by OpenURL; null restores Process::SpawnDetached.
     static void SetLauncher(Launcher launcher);
 

@@ -15,9 +15,11 @@ public:
     std::string adsIOSAppKey = "cardrow-house-ads-ios";
     bool adsTestingMode = false;
 
-    // The settings window's outside links (placeholders until the game has a site of its own).
-    std::string websiteUrl = "https://cardrow.example.com/";
-    std::string privacyUrlRussian = "https://cardrow.example.com/privacy/ru/";
-    std::string privacyUrlEnglish = "https://cardrow.example.com/privacy/en/";
-    std::string supportMail = "mailto:support@cardrow.example.com";
+    // The settings window's outside links: the website and support addresses the build names
+    // (empty hides their controls), and the privacy notice's pages, by default the ones installed
+    // with the game.
+    std::string websiteUrl = CARDROW_WEBSITE_URL;
+    std::string privacyUrlRussian;
+    std::string privacyUrlEnglish;
+    std::string supportMail = CARDROW_SUPPORT_URL;
 };

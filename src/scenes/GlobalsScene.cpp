@@ -38,12 +38,13 @@ using tessel::Object;
 namespace {
 
 // The generated clips in the installed data, by name; a missing file is left out with a warning.
-std::vector<std::shared_ptr<tessel::AudioClip>> AudioClips(const std::vector<std::string>& names) {
+std::vector<std::shared_ptr<tessel::AudioClip>> AudioClips(const std::vector<std::string>& names,
+                                                           const std::string& extension) {
     std::vector<std::shared_ptr<tessel::AudioClip>> clips;
     for (const auto& name : names) {
         std::string error;
-        auto clip = tessel::AudioClip::FromWavFile(
-            tessel::Application::dataPath() + "/audio/" + name + ".wav", name, error);
+        auto clip = tessel::AudioClip::FromFile(
+            tessel::Application::dataPath() + "/audio/" + name + extension, name, error);
         if (clip) {
             clips.push_back(std::move(clip));
         } else {
@@ -77,8 +78,8 @@ void BuildGlobalsScene(tessel::Scene&) {
 
     root.AddComponent<tessel::AudioSource>();
     auto& audio = root.AddComponent<SimpleAudioManager>();
-    audio.audioClips = AudioClips({"click", "button", "domino_click", "coin", "aplo"});
-    audio.musicTracks = AudioClips({"music_1", "music_2"});
+    audio.audioClips = AudioClips({"click", "button", "domino_click", "coin", "aplo"}, ".wav");
+    audio.musicTracks = AudioClips({"music_1", "music_2"}, ".ogg");
     global.SimpleAudioManager = audio;
 
     Object& camera = Object::Create("Camera", &root.transform());

@@ -68,6 +68,7 @@ Object& WindowRoot(Object& root, Vector2 panelSize, Controller*& controller) {
 constexpr float kSoundRow = 280;
 constexpr float kMusicRow = 180;
 constexpr float kSpeedRow = 80;
+constexpr float kLanguageRow = -30;
 constexpr float kCaptionX = -290;
 constexpr float kSwitchX = 30;
 constexpr float kVolumeX = 320;  // the bar's centre, its step controls either side
@@ -234,20 +235,27 @@ tessel::Prefab MakeSettingsWindow() {
                 speed.switcherAnimator = speedParts.animator;
                 speed.switcherImages = speedParts.images;
 
+                // The language: the caption on the left, a button naming the choice on the right.
+                SwitchCaption(panel, "LanguageText", "Language", "language", kLanguageRow);
+                ButtonAdvanced& language = Controls::Button<SettingsWindow>(
+                    panel.transform(), "LanguageButton", "System", "", {300, 80}, {160, kLanguageRow},
+                    Controls::kPanelEdge, target, &SettingsWindow::ToggleLanguage);
+                window->languageText = language.GetComponentsInChildren<tessel::Text>().front();
+
                 // The links, captions a size smaller than other buttons' so the longest translation fits.
-                const Vector2 link{800, 96};
-                auto linkButton = [&](const char* name, const char* caption, const char* key, float y,
-                                      Color fill, void (SettingsWindow::*action)()) {
-                    ButtonAdvanced& b = Controls::Button<SettingsWindow>(
-                        panel.transform(), name, caption, key, link, {0, y}, fill, target, action);
+                auto linkButton = [&](const char* name, const char* caption, const char* key, Vector2 size,
+                                      Vector2 at, Color fill, void (SettingsWindow::*action)()) -> Object& {
+                    ButtonAdvanced& b = Controls::Button<SettingsWindow>(panel.transform(), name, caption, key,
+                                                                         size, at, fill, target, action);
                     b.GetComponentsInChildren<tessel::Text>().front()->fontSize = 36;
+                    return b.gameObject();
                 };
-                linkButton("WebsiteButton", "Website", "website", -40, Controls::kGold,
-                           &SettingsWindow::onButtonWebsite);
-                linkButton("PrivacyButton", "Privacy policy", "privacy", -150, Controls::kQuiet,
+                linkButton("PrivacyButton", "Privacy policy", "privacy", {800, 96}, {0, -150}, Controls::kGold,
                            &SettingsWindow::onButtonPrivacy);
-                linkButton("SupportButton", "Support", "support", -260, Controls::kQuiet,
-                           &SettingsWindow::onButtonSupport);
+                window->websiteButton = linkButton("WebsiteButton", "Website", "website", {390, 96},
+                                                   {-205, -260}, Controls::kQuiet, &SettingsWindow::onButtonWebsite);
+                window->supportButton = linkButton("SupportButton", "Support", "support", {390, 96},
+                                                   {205, -260}, Controls::kQuiet, &SettingsWindow::onButtonSupport);
 
                 window->versionString =
                     Controls::Label(panel.transform(), "VersionString", "", 28, {920, 84}, {0, -410});

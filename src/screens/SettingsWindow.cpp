@@ -2,14 +2,17 @@
 
 #include "audio/SimpleAudioManager.h"
 #include "data/DataManager.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/ColorModifier.h"
 #include "frame/G.h"
 #include "frame/Global.h"
 #include "frame/Settings.h"
+#include "localization/LanguageChoice.h"
 #include "localization/LocalizationManager.h"
 #include "profile/PlayerData.h"
+#include "screens/WindowServices.h"
 
 std::string SettingsWindow::VersionLine(const std::string& version, const std::string& language,
                                         int32_t userId) {
@@ -28,6 +31,16 @@ void SettingsWindow::Start() {
     }
     if (musicVolume) {
         musicVolume->SetLevel(metrics.GetVariable("music_volume").number);
+    }
+    if (languageText) {
+        languageText->text = LanguageCaption(LanguageChoice::Stored());
+    }
+    // A link the build names no address for has no control.
+    if (websiteButton) {
+        websiteButton->SetActive(!G::O->Settings->websiteUrl.empty());
+    }
+    if (supportButton) {
+        supportButton->SetActive(!G::O->Settings->supportMail.empty());
     }
     tessel::Ref<SettingsWindow> self = *this;
     Invoke("delayedStart", 0.1f, [self] {
@@ -111,6 +124,27 @@ void SettingsWindow::ChangeMusicVolume(float level) {
     G::O->Metrics->SetVariable("music_volume", level);
 }
 
+void SettingsWindow::ToggleLanguage() {
+    const std::optional<tessel::SystemLanguage> next = LanguageChoice::Next(LanguageChoice::Stored());
+    if (!LanguageChoice::Store(next)) {
+        tessel::Debug::LogWarning("The language could not be stored in the settings file");
+        return;
+    }
+    if (G::O && G::O->L10n) {
+        G::O->L10n->ChooseLanguage();
+    }
+    WindowServices::LoadSceneDirectly("Menu");
+}
+
+std::string SettingsWindow::LanguageCaption(std::optional<tessel::SystemLanguage> choice) {
+    for (const LanguageChoice::Entry& entry : LanguageChoice::Languages()) {
+        if (choice == entry.language) {
+            return entry.nativeName;
+        }
+    }
+    return WindowServices::Text("language_system", "System");
+}
+
 void SettingsWindow::onButtonWebsite() {
     tessel::Application::OpenURL(G::O->Settings->websiteUrl);
 }
@@ -118,7 +152,12 @@ void SettingsWindow::onButtonWebsite() {
 void SettingsWindow::onButtonPrivacy() {
     const Settings& settings = *G::O->Settings;
     const bool russian = G::O->L10n->lang() == tessel::SystemLanguage::Russian;
-    tessel::Application::OpenURL(russian ? settings.privacyUrlRussian : settings.privacyUrlEnglish);
+    std::string address = russian ? settings.privacyUrlRussian : settings.privacyUrlEnglish;
+    if (address.empty()) {
+        address = tessel::Application::FileLink(tessel::Application::dataPath() + "/privacy/" +
+                                                (russian ? "ru" : "en") + ".html");
+    }
+    tessel::Application::OpenURL(address);
 }
 
 void SettingsWindow::onButtonSupport() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Color.h"
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/PopupController.h"
@@ -31,6 +34,11 @@ public:
     tessel::Ref<tessel::Text> musicText;
     tessel::Ref<VolumeControl> soundVolume;
     tessel::Ref<VolumeControl> musicVolume;
+    // The language row's button caption: the stored choice, or "System".
+    tessel::Ref<tessel::Text> languageText;
+    // Hidden when the build names no address for them.
+    tessel::Ref<tessel::Object> websiteButton;
+    tessel::Ref<tessel::Object> supportButton;
 
     // "ver. VERSION / LANGUAGE; user ID: ID" (and below it that the backend refused the profile's
     // sync, when it did), then delayedStart 0.1 s later.
@@ -45,8 +53,12 @@ public:
     // A volume control's new level: stored and heard at once.
     void ChangeSoundVolume(float level);
     void ChangeMusicVolume(float level);
+    // The next language (System, then each the game has texts in): stored, and the menu opened
+    // again in it.
+    void ToggleLanguage();
     void onButtonWebsite();
-    // The Russian page when the language is Russian, else the English one.
+    // The Russian page when the language is Russian, else the English one: the privacy notice
+    // installed with the game unless the settings name an address.
     void onButtonPrivacy();
     void onButtonSupport();
     // Controls and calls that do nothing.
@@ -55,6 +67,8 @@ public:
     void UpdateStatsData() {}
     void UpdateSceneData() {}
 
+    // The language button's caption for a choice: the language's own name, or "System".
+    static std::string LanguageCaption(std::optional<tessel::SystemLanguage> choice);
     // The version line for these values.
     static std::string VersionLine(const std::string& version, const std::string& language, int32_t userId);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/WavFile.h"
 
 using tessel::WavFile;
@@ -51,9 +52,24 @@ struct Sound {
     }
 };
 
+// The effects are WAV files; the music is Ogg Vorbis, decoded here as the player decodes it.
 Sound Load(const std::string& name) {
     Sound sound;
     std::string error;
+    if (name.rfind("music", 0) == 0) {
+        auto clip =
+            tessel::AudioClip::FromOggFile(CARDROW_BINARY_DIR "/data/audio/" + name + ".ogg", name, error);
+        EXPECT_TRUE(clip && clip->LoadSamples()) << error;
+        if (clip) {
+            clip->DecodeTo(static_cast<size_t>(-1));
+            const auto samples = clip->Samples();
+            sound.samples.assign(samples.begin(), samples.end());
+            sound.format.frequency = clip->frequency;
+            sound.format.channels = clip->channels;
+            sound.format.frames = static_cast<long long>(samples.size() / clip->channels);
+        }
+        return sound;
+    }
     EXPECT_TRUE(
         WavFile::Read(CARDROW_BINARY_DIR "/data/audio/" + name + ".wav", sound.format, sound.samples, error))
         << error;

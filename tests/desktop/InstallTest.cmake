@@ -13,9 +13,12 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${errors}")
 endif()
 
-foreach(file bin/cardrow share/cardrow/localization.bytes share/cardrow/Cards/1.png share/cardrow/audio/coin.wav
-             share/applications/cardrow.desktop share/pixmaps/cardrow.png share/cardrow/UI/1.json
-             share/icons/hicolor/16x16/apps/cardrow.png share/icons/hicolor/256x256/apps/cardrow.png)
+foreach(file games/cardrow share/games/cardrow/localization.bytes share/games/cardrow/Cards/1.png
+             share/games/cardrow/audio/coin.wav share/games/cardrow/audio/music_1.ogg
+             share/games/cardrow/privacy/en.html share/games/cardrow/privacy/ru.html
+             share/applications/cardrow.desktop share/pixmaps/cardrow.png share/games/cardrow/UI/1.json
+             share/icons/hicolor/16x16/apps/cardrow.png share/icons/hicolor/256x256/apps/cardrow.png
+             share/man/man6/cardrow.6.gz share/doc/cardrow/copyright share/doc/cardrow/changelog.gz)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -43,23 +46,29 @@ if(VALIDATE)
   endif()
 endif()
 
-execute_process(COMMAND ${prefix}/bin/cardrow --version RESULT_VARIABLE code OUTPUT_VARIABLE out)
+execute_process(COMMAND ${prefix}/games/cardrow --version RESULT_VARIABLE code OUTPUT_VARIABLE out)
 string(FIND "${out}" "cardrow ${VERSION}\n\nMIT License\n" licence)
 if(NOT code EQUAL 0 OR NOT licence EQUAL 0)
   message(FATAL_ERROR "--version printed '${out}' (exit ${code})")
 endif()
 
 # A short headless run: the log names the installed data folder and nothing is missing from it.
-execute_process(COMMAND ${prefix}/bin/cardrow --headless --seconds 3 --data-dir ${WORK_DIR}/player
+execute_process(COMMAND ${prefix}/games/cardrow --headless --seconds 3 --data-dir ${WORK_DIR}/player
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 120)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the installed game failed (exit ${code}): ${errors}")
 endif()
 file(READ ${WORK_DIR}/player/cardrow.log log)
-string(FIND "${log}" "OTHER:${prefix}/share/cardrow" at)
+string(FIND "${log}" "OTHER:${prefix}/share/games/cardrow" at)
 if(at LESS 0)
-  message(FATAL_ERROR "the installed game did not read its data from ${prefix}/share/cardrow:\n${log}")
+  message(FATAL_ERROR "the installed game did not read its data from ${prefix}/share/games/cardrow:\n${log}")
 endif()
+# A plain install is the game alone: the backend's files go only with their component.
+foreach(file sbin/cardrow-backend share/man/man8/cardrow-backend.8.gz)
+  if(EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "a plain install also installed ${file}")
+  endif()
+endforeach()
 foreach(missing "Sound left out" "[error]")
   string(FIND "${log}" "${missing}" at)
   if(NOT at LESS 0)

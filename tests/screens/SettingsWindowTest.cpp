@@ -136,6 +136,8 @@ struct LinkCase {
     SystemLanguage language;
     const char* button;
     std::string Settings::*address;
+    const char* set;     // the address the build gives, "" for none
+    const char* opened;  // what the desktop's handler gets; nullptr: the control is hidden
 };
 
 void PrintTo(const LinkCase& c, std::ostream* os) {
@@ -144,33 +146,57 @@ void PrintTo(const LinkCase& c, std::ostream* os) {
 
 class SettingsLinkTest : public SettingsWindowTest, public testing::WithParamInterface<LinkCase> {};
 
+// The addresses come from the build; without one a link has no control, and the privacy notice
+// is the page installed with the game, in the window's language.
 TEST_P(SettingsLinkTest, GoesToTheDesktopsHandlerAsOneArgument) {
     const LinkCase& c = GetParam();
     Start(c.language);
+    (*G::O->Settings).*c.address = c.set;
     Open();
+    RunSeconds(0.5);
+    if (c.opened == nullptr) {
+        EXPECT_EQ(tessel::Object::Find(c.button), nullptr) << "hidden";
+        return;
+    }
     TapOn(c.button);
     RunSeconds(0.5);
-    const std::string address = (*G::O->Settings).*c.address;
-    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", address}}));
+    const std::string page = tessel::Application::dataPath() + "/privacy/";
+    const std::string opened = std::string(c.opened).rfind("privacy/", 0) == 0
+                                   ? tessel::Application::FileLink(page + (c.opened + 8))
+                                   : c.opened;
+    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", opened}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Links, SettingsLinkTest,
     testing::Values(
-        LinkCase{"Website", SystemLanguage::English, "WebsiteButton", &Settings::websiteUrl},
-        LinkCase{"PrivacyInEnglish", SystemLanguage::English, "PrivacyButton", &Settings::privacyUrlEnglish},
-        LinkCase{"PrivacyInRussian", SystemLanguage::Russian, "PrivacyButton", &Settings::privacyUrlRussian},
-        LinkCase{"Support", SystemLanguage::English, "SupportButton", &Settings::supportMail}),
+        LinkCase{"Website", SystemLanguage::English, "WebsiteButton", &Settings::websiteUrl,
+                 "https://cardrow.example.org/", "https://cardrow.example.org/"},
+        LinkCase{"NoWebsite", SystemLanguage::English, "WebsiteButton", &Settings::websiteUrl, "", nullptr},
+        LinkCase{"PrivacyInEnglish", SystemLanguage::English, "PrivacyButton", &Settings::privacyUrlEnglish,
+                 "", "privacy/en.html"},
+        LinkCase{"PrivacyInRussian", SystemLanguage::Russian, "PrivacyButton", &Settings::privacyUrlRussian,
+                 "", "privacy/ru.html"},
+        LinkCase{"PrivacyElsewhere", SystemLanguage::English, "PrivacyButton", &Settings::privacyUrlEnglish,
+                 "https://cardrow.example.org/privacy", "https://cardrow.example.org/privacy"},
+        LinkCase{"Support", SystemLanguage::English, "SupportButton", &Settings::supportMail,
+                 "mailto:help@cardrow.example.org", "mailto:help@cardrow.example.org"},
+        LinkCase{"NoSupport", SystemLanguage::English, "SupportButton", &Settings::supportMail, "", nullptr}),
     [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsWindowTest, ALinkOfAnotherSchemeIsRefused) {
     Start();
     Open();
-    for (const char* address : {"http://cardrow.example.com/", "file:///etc/passwd", "javascript:alert(1)"}) {
-        G::O->Settings->websiteUrl = address;
+    const std::string data = tessel::Application::dataPath();
+    for (const std::string& address :
+         {std::string("http://cardrow.example.com/"), std::string("file:///etc/passwd"),
+          std::string("javascript:alert(1)"), tessel::Application::FileLink(data + "/privacy/../../x.html"),
+          tessel::Application::FileLink(data + "/privacy/missing.html"),
+          "file://" + data + "/privacy/en.html%00"}) {
+        G::O->Settings->privacyUrlEnglish = address;
         launched.clear();
         log->Clear();
-        TapOn("WebsiteButton");
+        TapOn("PrivacyButton");
         RunSeconds(0.5);
         EXPECT_TRUE(launched.empty()) << address;
         EXPECT_TRUE(log->Contains("refused")) << address;

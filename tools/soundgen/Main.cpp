@@ -1,4 +1,4 @@
-// soundgen: writes the game's sound effects and music as 16-bit WAV files.
+// soundgen: writes the game's sound effects as 16-bit WAV files and its music as Ogg Vorbis.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "Effects.h"
 #include "Music.h"
+#include "OggWriter.h"
 #include "Signal.h"
 #include "engine/audio/WavFile.h"
 
@@ -19,6 +20,9 @@ namespace {
 constexpr double EffectLevelDb = -18.0;
 constexpr double MusicLevelDb = -21.0;
 constexpr double PeakCeilingDb = -3.0;
+
+// Vorbis quality of the music: about 110 kbit/s for stereo at 44.1 kHz.
+constexpr float kMusicQuality = 0.3f;
 
 struct Clip {
     std::string name;
@@ -57,8 +61,11 @@ int main(int argc, char** argv) {
         gain = std::min(gain, FromDb(PeakCeilingDb) / s.Peak());
         s.Scale(gain);
         std::string error;
-        const std::string path = out + "/" + clip.name + ".wav";
-        if (!tessel::WavFile::Write(path, SampleRate, s.channels, s.ToPcm16(), error)) {
+        const std::string path = out + "/" + clip.name + (clip.music ? ".ogg" : ".wav");
+        const bool written = clip.music
+                                 ? WriteOgg(path, SampleRate, s.channels, s.ToPcm16(), kMusicQuality, error)
+                                 : tessel::WavFile::Write(path, SampleRate, s.channels, s.ToPcm16(), error);
+        if (!written) {
             std::fprintf(stderr, "soundgen: %s\n", error.c_str());
             return 1;
         }

@@ -267,10 +267,11 @@ TEST(SdlMixerClipLength, GeneratedFilesHaveTheLengthSdlDecodes) {
     std::string error;
     auto backend = SdlMixerAudioBackend::Open(error);
     ASSERT_TRUE(backend) << error;
-    for (const char* name : {"click", "button", "domino_click", "coin", "aplo", "music_1", "music_2"}) {
+    for (const char* name : {"click.wav", "button.wav", "domino_click.wav", "coin.wav", "aplo.wav",
+                             "music_1.ogg", "music_2.ogg"}) {
         SCOPED_TRACE(name);
-        const std::string path = std::string(CARDROW_BINARY_DIR "/data/audio/") + name + ".wav";
-        auto clip = AudioClip::FromWavFile(path, name, error);
+        const std::string path = std::string(CARDROW_BINARY_DIR "/data/audio/") + name;
+        auto clip = AudioClip::FromFile(path, name, error);
         ASSERT_TRUE(clip) << error;
         const double decoded = SdlMixerAudioBackend::DecodedLength(path);
         EXPECT_NEAR(clip->length, decoded, 1e-4);

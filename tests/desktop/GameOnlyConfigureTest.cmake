@@ -1,0 +1,30 @@
+# A packager's build of the game alone: configured with the tests and the backend off, it looks
+# for none of their libraries (GoogleTest, cpp-httplib, libpq, libcrypto) and makes no test.
+#   cmake -DSOURCE_DIR=... -DWORK_DIR=... -P GameOnlyConfigureTest.cmake
+cmake_minimum_required(VERSION 3.22)
+
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR} -G Ninja -DCARDROW_TESTS=OFF
+                        -DCARDROW_SERVER=OFF RESULT_VARIABLE code OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "configuring the game alone failed:\n${log}")
+endif()
+file(READ ${WORK_DIR}/CMakeCache.txt cache)
+foreach(looked_for "GTest_DIR:" "HTTPLIB_FOUND" "LIBPQ_FOUND" "LIBCRYPTO_FOUND" "benchmark_DIR:")
+  string(FIND "${cache}" "${looked_for}" at)
+  if(NOT at LESS 0)
+    message(FATAL_ERROR "the game alone still looks for ${looked_for}")
+  endif()
+endforeach()
+file(READ ${WORK_DIR}/build.ninja rules)
+string(FIND "${rules}" "\nbuild cardrow: " at)
+if(at LESS 0)
+  message(FATAL_ERROR "the game alone does not build cardrow")
+endif()
+foreach(target test_app cardrow-backend)
+  string(FIND "${rules}" "\nbuild ${target}: " at)
+  if(NOT at LESS 0)
+    message(FATAL_ERROR "the game alone still builds ${target}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK_DIR})
