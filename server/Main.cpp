@@ -149,11 +149,11 @@ int Serve(const std::map<std::string, std::string>& options) {
     backend::Gateway gateway(*storage);
 
     std::size_t perAddress = 64;
-    if (options.count("--max-per-address") != 0) {
-        const auto given = Number<std::size_t>(options.at("--max-per-address"), 1, 100000);
+    if (options.count("max-per-address") != 0) {
+        const auto given = Number<std::size_t>(options.at("max-per-address"), 1, 100000);
         if (!given) {
             return Usage("--max-per-address needs a number from 1 to 100000, not '" +
-                         options.at("--max-per-address") + "'");
+                         options.at("max-per-address") + "'");
         }
         perAddress = *given;
     }

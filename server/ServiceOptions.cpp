@@ -12,15 +12,15 @@ namespace {
 // The options: the configuration's names, and the switches.
 const std::vector<tessel::OptionSpec>& Specs() {
     static const std::vector<tessel::OptionSpec> specs = {
-        {"config", 0, true}, {"listen", 0, true},  {"port", 0, true},
-        {"db", 0, true},     {"base", 0, true},    {"id", 0, true},
-        {"money", 0, true},  {"help", 'h', false}, {"version", 'V', false},
+        {"config", 0, true},  {"listen", 0, true},          {"port", 0, true}, {"db", 0, true},
+        {"base", 0, true},    {"max-per-address", 0, true}, {"id", 0, true},   {"money", 0, true},
+        {"help", 'h', false}, {"version", 'V', false},
     };
     return specs;
 }
 
 bool ConfigName(const std::string& name) {
-    return name == "listen" || name == "port" || name == "db" || name == "base";
+    return name == "listen" || name == "port" || name == "db" || name == "base" || name == "max-per-address";
 }
 
 std::string Trimmed(const std::string& text) {
@@ -38,12 +38,14 @@ const char* ServiceUsage() {
            "  or:  cardrow-backend deliver --id=N --money=M [OPTION]...\n"
            "Serve the Cardrow game's gateway over HTTP, or queue money for a player.\n"
            "\n"
-           "      --config=FILE     read listen, port, db and base from FILE first\n"
+           "      --config=FILE     read the settings below from FILE first\n"
            "      --listen=ADDRESS  address to listen on (default 127.0.0.1)\n"
            "      --port=N          port to listen on (default 8080; 0 picks a free one)\n"
            "      --db=DB           SQLite file (default cardrow-backend.sqlite) or a\n"
            "                        PostgreSQL address (postgresql://user@host/cardrow)\n"
            "      --base=PATH       path before gateway.php (default /)\n"
+           "      --max-per-address=N  connections open at once from one client address\n"
+           "                        (default 64)\n"
            "      --id=N            with deliver: the player's id\n"
            "      --money=M         with deliver: the amount to queue, not zero\n"
            "  -h, --help            show this help and exit\n"
@@ -65,7 +67,7 @@ bool ServiceOptions::ApplyConfig(const std::string& text, const std::string& fil
         const std::string name = equals == std::string::npos ? line : Trimmed(line.substr(0, equals));
         if (equals == std::string::npos || !ConfigName(name)) {
             error = file + ":" + std::to_string(number) +
-                    ": not a setting (listen, port, db or base = VALUE): '" + line + "'";
+                    ": not a setting (listen, port, db, base or max-per-address = VALUE): '" + line + "'";
             return false;
         }
         settings[name] = Trimmed(line.substr(equals + 1));
@@ -115,7 +117,8 @@ std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::strin
         } else if ((name == "id" || name == "money") && !options.deliver) {
             error = "option '--" + name + "' needs deliver";
             return std::nullopt;
-        } else if ((name == "listen" || name == "port" || name == "base") && options.deliver) {
+        } else if ((name == "listen" || name == "port" || name == "base" || name == "max-per-address") &&
+                   options.deliver) {
             error = "option '--" + name + "' is for serving, not for deliver";
             return std::nullopt;
         } else {
