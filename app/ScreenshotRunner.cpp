@@ -43,14 +43,15 @@ std::unique_ptr<ScreenshotRunner> ScreenshotRunner::Open(const CommandLine& comm
 }
 
 int ScreenshotRunner::Run(Engine& engine, std::string& error) {
-    Texture2D frame;
     bool taken = false;
+    bool written = false;
     engine.SetRenderHook([&] {
         if (taken || Time::unscaledTimeAsDouble() < at_ - 1e-9) {
             return;
         }
         canvases_.DrawFrame({size_.width, size_.height});
-        frame = renderer_.ReadPixels();
+        // Written from the renderer's own buffer: a copy of the frame would only add to the peak.
+        written = TextureFile::SavePng(renderer_.Buffer(), size_.width, size_.height, path_, &error);
         renderer_.EndFrame();
         taken = true;
     });
@@ -60,7 +61,7 @@ int ScreenshotRunner::Run(Engine& engine, std::string& error) {
         engine.Step();
     }
     engine.SetRenderHook(nullptr);
-    if (!TextureFile::SavePng(frame, path_, &error)) {
+    if (!written) {
         return 2;
     }
     Debug::Log(Debug::Concat("Screenshot at ", at_, " s written to ", path_));

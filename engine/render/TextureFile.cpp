@@ -5,6 +5,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -110,24 +114,66 @@ std::shared_ptr<Texture2D> TextureFile::Load(const std::string& path, std::strin
     return texture;
 }
 
+namespace {
+
+// Kept free of objects with destructors: libpng reports an error by jumping back to the setjmp.
+bool WritePng(const uint8_t* pixels, int width, int height, FILE* file) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    // zlib's fastest level: the default spends most of a screenshot's time in deflate for files
+    // about a fifth smaller.
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
 bool TextureFile::SavePng(const Texture2D& texture, const std::string& path, std::string* error) {
     if (texture.width <= 0 || texture.height <= 0 || !texture.Decode()) {
         SetError(error, "cannot write " + path + ": the image is empty");
         return false;
     }
-    // SDL only reads the pixels; the cast drops const for its interface.
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.pixels.data()), texture.width,
-                                           texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
-        SetError(error, std::string("cannot write ") + path + ": " + SDL_GetError());
+    return SavePng(texture.pixels, texture.width, texture.height, path, error);
+}
+
+bool TextureFile::SavePng(std::span<const uint8_t> pixels, int width, int height, const std::string& path,
+                          std::string* error) {
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height * 4) {
+        SetError(error, "cannot write " + path + ": the image is empty");
         return false;
     }
     // Written beside the target and renamed over it, so a failed write leaves no half file.
-    std::string temporary = path + ".part";
-    bool ok = IMG_SavePNG(surface, temporary.c_str()) == 0;
-    std::string reason = ok ? "" : IMG_GetError();
-    SDL_FreeSurface(surface);
+    const std::string temporary = path + ".part";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        SetError(error, "cannot write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = WritePng(pixels.data(), width, height, file);
+    std::string reason = ok ? "" : "the PNG could not be encoded";
+    const bool failed = std::ferror(file) != 0;
+    if (std::fclose(file) != 0 || failed) {
+        ok = false;
+        reason = std::strerror(errno);
+    }
     if (ok) {
         std::error_code ec;
         std::filesystem::rename(temporary, path, ec);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/scene/Texture2D.h"
@@ -20,6 +22,9 @@ public:
     static std::shared_ptr<Texture2D> Open(const std::string& path, std::string* error = nullptr);
     // Writes the texture as a PNG, replacing the file; false with error set when it cannot.
     static bool SavePng(const Texture2D& texture, const std::string& path, std::string* error = nullptr);
+    // The same for RGBA rows from the top, width * height * 4 bytes.
+    static bool SavePng(std::span<const uint8_t> pixels, int width, int height, const std::string& path,
+                        std::string* error = nullptr);
 };
 
 }  // namespace tessel
