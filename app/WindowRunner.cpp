@@ -1,5 +1,6 @@
 #include "app/WindowRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/TextureFile.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/Texture2D.h"
 #include "engine/ui/Screen.h"
 
 using namespace tessel;
@@ -147,6 +149,16 @@ int WindowRunner::Run(Engine& engine) {
         ApplyDisplaySettings();
         Renderer::Size out = window_.outputSize();
         Screen::SetSize(out.width, out.height);
+        if (out != drawnSize_) {
+            drawnSize_ = out;
+            // Pictures are held at the size the window shows them at: noted afresh at a new size.
+            // The art is painted at twice the 1920x1080 layout it is placed in, which is where a
+            // picture decoded ahead of its first drawing starts.
+            Texture2D::ForgetDrawnSizes();
+            Texture2D::SetFirstScale(
+                std::min(static_cast<float>(out.width) / 1920.0f, static_cast<float>(out.height) / 1080.0f) /
+                2);
+        }
         drew_ = false;
         engine.Step();
         if (FrameUnchanged(report)) {

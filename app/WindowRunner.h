@@ -52,6 +52,7 @@ private:
     int vSyncCount_ = -1;  // as last applied to the window
     bool vSyncApplied_ = false;
     bool drew_ = false;  // the last step drew a frame
+    tessel::Renderer::Size drawnSize_;
     std::optional<std::uint64_t> digest_;
     std::optional<std::uint64_t> previousDigest_;
 };

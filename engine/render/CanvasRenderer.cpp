@@ -307,13 +307,19 @@ void CanvasRenderer::DrawText(const Text& text) {
 std::shared_ptr<const Texture2D> CanvasRenderer::RecolouredTexture(const std::shared_ptr<Texture2D>& texture,
                                                                    Rect& source, Color tint,
                                                                    const ColorModifier& modifier) {
-    int x0 = std::clamp(static_cast<int>(std::floor(source.x)), 0, texture->width);
-    int y0 = std::clamp(static_cast<int>(std::floor(source.y)), 0, texture->height);
+    // Read in the pixels the texture is held at.
+    const int textureWidth = texture->pixelWidth();
+    const int textureHeight = texture->pixelHeight();
+    const float held = static_cast<float>(textureWidth) / static_cast<float>(std::max(texture->width, 1));
+    const float heldY = static_cast<float>(textureHeight) / static_cast<float>(std::max(texture->height, 1));
+    source = Rect(source.x * held, source.y * heldY, source.width * held, source.height * heldY);
+    int x0 = std::clamp(static_cast<int>(std::floor(source.x)), 0, textureWidth);
+    int y0 = std::clamp(static_cast<int>(std::floor(source.y)), 0, textureHeight);
     // At least a pixel: a slice narrower than one still shows the colour it stretches.
-    int x1 = std::clamp(static_cast<int>(std::ceil(source.x + source.width)),
-                        std::min(x0 + 1, texture->width), texture->width);
+    int x1 = std::clamp(static_cast<int>(std::ceil(source.x + source.width)), std::min(x0 + 1, textureWidth),
+                        textureWidth);
     int y1 = std::clamp(static_cast<int>(std::ceil(source.y + source.height)),
-                        std::min(y0 + 1, texture->height), texture->height);
+                        std::min(y0 + 1, textureHeight), textureHeight);
     uint32_t packedTint = (uint32_t{ColorBytes::Channel(tint.r)} << 16) |
                           (uint32_t{ColorBytes::Channel(tint.g)} << 8) | ColorBytes::Channel(tint.b);
     RecolourKey key{texture.get(), x0, y0, x1, y1, packedTint, modifier.hue, modifier.saturation,
@@ -337,10 +343,10 @@ std::shared_ptr<const Texture2D> CanvasRenderer::RecolouredTexture(const std::sh
     out->width = x1 - x0;
     out->height = y1 - y0;
     out->pixels.resize(static_cast<std::size_t>(out->width) * out->height * 4);
-    if (texture->Pixels().size() >= static_cast<std::size_t>(texture->width) * texture->height * 4) {
+    if (texture->Pixels().size() >= static_cast<std::size_t>(textureWidth) * textureHeight * 4) {
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const uint8_t* in = &texture->pixels[(static_cast<std::size_t>(y) * texture->width + x) * 4];
+                const uint8_t* in = &texture->pixels[(static_cast<std::size_t>(y) * textureWidth + x) * 4];
                 uint8_t* o = &out->pixels[(static_cast<std::size_t>(y - y0) * out->width + (x - x0)) * 4];
                 Color c = modifier.Apply(Color::FromBytes(in[0], in[1], in[2], in[3]) *
                                          Color(tint.r, tint.g, tint.b));

@@ -59,6 +59,7 @@ void Renderer::SetFont(std::shared_ptr<Font> font) {
 }
 
 void Renderer::EndFrame() {
+    Texture2D::FreeRetired();
     textCache_->EndFrame();
     shadowMasks_->EndFrame();
 }
@@ -73,6 +74,10 @@ void Renderer::DrawQuad(const Quad& quad) {
         if (src.width <= 0 || src.height <= 0) {
             src = Rect(0, 0, tw, th);
         }
+        // Held at the size it is drawn at, from the corners' spacing over the texels they span.
+        const float across = std::max((quad.corners[1] - quad.corners[0]).magnitude() / src.width,
+                                      (quad.corners[3] - quad.corners[0]).magnitude() / src.height);
+        quad.texture->DrawnAt(across);
     } else {
         src = Rect(0, 0, 1, 1);
     }
@@ -183,6 +188,12 @@ void Renderer::DrawShadow(const Shadow& shadow) {
             src =
                 Rect(0, 0, static_cast<float>(shadow.shape->width), static_cast<float>(shadow.shape->height));
         }
+        // In the pixels the shape is held at.
+        const float sx =
+            static_cast<float>(shadow.shape->pixelWidth()) / static_cast<float>(shadow.shape->width);
+        const float sy =
+            static_cast<float>(shadow.shape->pixelHeight()) / static_cast<float>(shadow.shape->height);
+        src = Rect(src.x * sx, src.y * sy, src.width * sx, src.height * sy);
         Vector2 texelX = (c[1] - c[0]) / src.width;
         Vector2 texelY = (c[3] - c[0]) / src.height;
         float pixelsPerTexel = std::max(Length(texelY), 1e-6f);

@@ -453,7 +453,7 @@ void SdlRenderer::Prepare(const std::shared_ptr<const Texture2D>& texture) {
 const SdlRenderer::Upload* SdlRenderer::Uploaded(const std::shared_ptr<const Texture2D>& texture) {
     auto it = textures_.find(texture.get());
     if (it != textures_.end()) {
-        if (it->second.owner.lock() == texture) {
+        if (it->second.owner.lock() == texture && it->second.width == texture->pixelWidth()) {
             return &it->second;
         }
         // The address belongs to a new texture now.
@@ -464,17 +464,17 @@ const SdlRenderer::Upload* SdlRenderer::Uploaded(const std::shared_ptr<const Tex
         return nullptr;
     }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       texture->width, texture->height);
+                                       texture->pixelWidth(), texture->pixelHeight());
     if (t == nullptr) {
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, texture->pixels.data(), texture->width * 4);
+    SDL_UpdateTexture(t, nullptr, texture->pixels.data(), texture->pixelWidth() * 4);
     // The GPU's copy is the one drawn from; ours would only sit there.
     texture->ReleaseUploaded();
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     Upload& upload = textures_[texture.get()];
-    upload = {texture, t, ++lastSerial_};
+    upload = {texture, t, ++lastSerial_, texture->pixelWidth()};
     return &upload;
 }
 

@@ -83,6 +83,7 @@ private:
         std::weak_ptr<const Texture2D> owner;
         SDL_Texture* texture = nullptr;
         std::uint64_t serial = 0;  // names the upload in the digest, unlike an address used again
+        int width = 0;             // of the pixels uploaded: a picture drawn at another size goes again
     };
 
     // Whether the GPU is left alone for the engine's software renderer, and why; empty: use it.

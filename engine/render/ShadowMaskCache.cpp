@@ -49,18 +49,20 @@ ShadowMaskCache::Mask ShadowMaskCache::Get(const std::shared_ptr<const Texture2D
     if (!texture || texture->width <= 0 || texture->height <= 0) {
         return {};
     }
+    const int textureWidth = texture->pixelWidth();
+    const int textureHeight = texture->pixelHeight();
     // Read from the pixels while they are there; a texture whose pixels went to the GPU kept its
     // alpha for this, so the file is not decoded again.
     const bool fromPixels = texture->HoldsPixels() || (!texture->KeepsAlpha() && texture->Decode());
     const std::vector<uint8_t>& source = fromPixels ? texture->pixels : texture->Alpha();
     const std::size_t stride = fromPixels ? 4 : 1;
-    if (source.size() < static_cast<std::size_t>(texture->width) * texture->height * stride) {
+    if (source.size() < static_cast<std::size_t>(textureWidth) * textureHeight * stride) {
         return {};
     }
-    int x0 = std::clamp(static_cast<int>(std::floor(region.x)), 0, texture->width);
-    int y0 = std::clamp(static_cast<int>(std::floor(region.y)), 0, texture->height);
-    int x1 = std::clamp(static_cast<int>(std::ceil(region.x + region.width)), x0, texture->width);
-    int y1 = std::clamp(static_cast<int>(std::ceil(region.y + region.height)), y0, texture->height);
+    int x0 = std::clamp(static_cast<int>(std::floor(region.x)), 0, textureWidth);
+    int y0 = std::clamp(static_cast<int>(std::floor(region.y)), 0, textureHeight);
+    int x1 = std::clamp(static_cast<int>(std::ceil(region.x + region.width)), x0, textureWidth);
+    int y1 = std::clamp(static_cast<int>(std::ceil(region.y + region.height)), y0, textureHeight);
     radius = std::max(radius, 1);
     auto key = std::make_tuple(texture.get(), x0, y0, x1, y1, radius);
     if (auto it = masks_.find(key); it != masks_.end() && it->second.source.lock() == texture) {
@@ -73,7 +75,7 @@ ShadowMaskCache::Mask ShadowMaskCache::Get(const std::shared_ptr<const Texture2D
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             alpha[static_cast<std::size_t>(y - y0) * width + (x - x0)] =
-                source[(static_cast<std::size_t>(y) * texture->width + x) * stride + (stride - 1)];
+                source[(static_cast<std::size_t>(y) * textureWidth + x) * stride + (stride - 1)];
         }
     }
     auto shape = ShapeOf(std::move(alpha), width, height, radius);

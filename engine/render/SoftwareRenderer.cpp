@@ -61,6 +61,7 @@ constexpr double kSharedArea = 1 << 16;
 struct SoftwareRenderer::Triangle {
     Vertex v[3];
     const Texture2D* texture;
+    int textureWidth, textureHeight;  // of its pixels when queued
     SpanShading::Texels texels;
     std::optional<Rect> clip;
     bool fast;
@@ -145,8 +146,8 @@ void FillTriangle(const Target& target, const Triangle& t, int band, int bands,
     }
     if (t.texture != nullptr) {
         source.texels = &t.texels;
-        const double tw = t.texture->width;
-        const double th = t.texture->height;
+        const double tw = t.textureWidth;
+        const double th = t.textureHeight;
         source.tx = plane([&](const Renderer::Vertex& x) { return x.uv.x * tw - 0.5; });
         source.ty = plane([&](const Renderer::Vertex& x) { return x.uv.y * th - 0.5; });
     }
@@ -389,9 +390,11 @@ void SoftwareRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& text
         auto last = [](float t, int n) {
             return std::clamp(static_cast<int>(std::ceil(t * static_cast<float>(n) - 1e-3f)) - 1, 0, n - 1);
         };
-        texels = {tex->pixels.data(),    static_cast<std::size_t>(tex->width) * 4,
-                  first(u0, tex->width), first(v0, tex->height),
-                  last(u1, tex->width),  last(v1, tex->height)};
+        const int tw = tex->pixelWidth();
+        const int th = tex->pixelHeight();
+        texels = {tex->pixels.data(), static_cast<std::size_t>(tw) * 4,
+                  first(u0, tw),      first(v0, th),
+                  last(u1, tw),       last(v1, th)};
         texels.x1 = std::max(texels.x1, texels.x0);
         texels.y1 = std::max(texels.y1, texels.y0);
     }
@@ -407,7 +410,13 @@ void SoftwareRenderer::DrawGeometry(const std::shared_ptr<const Texture2D>& text
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
             continue;
         }
-        queued_.push_back({{vertices[a], vertices[b], vertices[c]}, tex, texels, clipRect(), fastPaths_});
+        queued_.push_back({{vertices[a], vertices[b], vertices[c]},
+                           tex,
+                           tex != nullptr ? tex->pixelWidth() : 0,
+                           tex != nullptr ? tex->pixelHeight() : 0,
+                           texels,
+                           clipRect(),
+                           fastPaths_});
         // The box's area, to tell whether the frame is worth sharing out.
         const auto& v = queued_.back().v;
         const float w = std::max({v[0].position.x, v[1].position.x, v[2].position.x}) -

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,69 @@ std::vector<uint8_t> DecodePng(const std::string& path, int width, int height, s
     return pixels;
 }
 
+// How one axis of a picture shrinks: each source pixel covers [i * scale, (i + 1) * scale) of the
+// smaller one, so it adds to at most two of its pixels.
+struct Split {
+    int first;
+    float firstWeight;  // the rest goes to first + 1
+};
+
+std::vector<Split> Splits(int from, int to) {
+    std::vector<Split> out(static_cast<std::size_t>(from));
+    const double scale = static_cast<double>(to) / from;
+    for (int i = 0; i < from; ++i) {
+        const double a = i * scale;
+        const double b = (i + 1) * scale;
+        const int first = std::min(static_cast<int>(a), to - 1);
+        const double inFirst = std::min(b, static_cast<double>(first + 1)) - a;
+        out[static_cast<std::size_t>(i)] = {first, static_cast<float>(inFirst)};
+    }
+    return out;
+}
+
+// The picture averaged down to width x height, each pixel the mean of the source area it covers,
+// weighted by alpha so that transparent texels lend no colour to the edges.
+std::vector<uint8_t> Shrink(const std::vector<uint8_t>& pixels, int fromWidth, int fromHeight, int width,
+                            int height) {
+    const auto columns = Splits(fromWidth, width);
+    const auto rows = Splits(fromHeight, height);
+    std::vector<float> sum(static_cast<std::size_t>(width) * height * 4, 0.0f);
+    auto add = [&](int x, int y, float w, const uint8_t* p) {
+        if (w <= 0 || x >= width || y >= height) {
+            return;
+        }
+        float* o = &sum[(static_cast<std::size_t>(y) * width + x) * 4];
+        const float a = w * p[3];
+        o[0] += a * p[0];
+        o[1] += a * p[1];
+        o[2] += a * p[2];
+        o[3] += a;
+    };
+    for (int y = 0; y < fromHeight; ++y) {
+        const Split& r = rows[static_cast<std::size_t>(y)];
+        const float ry = static_cast<float>(height) / static_cast<float>(fromHeight);
+        for (int x = 0; x < fromWidth; ++x) {
+            const Split& c = columns[static_cast<std::size_t>(x)];
+            const float rx = static_cast<float>(width) / static_cast<float>(fromWidth);
+            const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * fromWidth + x) * 4];
+            add(c.first, r.first, c.firstWeight * r.firstWeight, p);
+            add(c.first + 1, r.first, (rx - c.firstWeight) * r.firstWeight, p);
+            add(c.first, r.first + 1, c.firstWeight * (ry - r.firstWeight), p);
+            add(c.first + 1, r.first + 1, (rx - c.firstWeight) * (ry - r.firstWeight), p);
+        }
+    }
+    // Each pixel of the result gathered weights summing to one.
+    std::vector<uint8_t> out(sum.size());
+    for (std::size_t i = 0; i < sum.size(); i += 4) {
+        const float a = sum[i + 3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            out[i + k] = a > 0 ? static_cast<uint8_t>(std::clamp(std::lround(sum[i + k] / a), 0L, 255L)) : 0;
+        }
+        out[i + 3] = static_cast<uint8_t>(std::clamp(std::lround(a), 0L, 255L));
+    }
+    return out;
+}
+
 // The PNG's size, read from its header; false when the file is no PNG libpng reads.
 bool PngSize(const std::string& path, int& width, int& height) {
     png_image image{};
@@ -83,6 +147,18 @@ std::shared_ptr<Texture2D> TextureFile::Open(const std::string& path, std::strin
             Debug::LogError(problem);
         }
         return pixels;
+    };
+    texture->scaledSource = [path, width, height](int toWidth, int toHeight) {
+        std::string problem;
+        auto pixels = DecodePng(path, width, height, &problem);
+        if (pixels.empty()) {
+            Debug::LogError(problem);
+            return pixels;
+        }
+        if (toWidth >= width && toHeight >= height) {
+            return pixels;
+        }
+        return Shrink(pixels, width, height, std::min(toWidth, width), std::min(toHeight, height));
     };
     return texture;
 }
@@ -151,7 +227,7 @@ bool TextureFile::SavePng(const Texture2D& texture, const std::string& path, std
         SetError(error, "cannot write " + path + ": the image is empty");
         return false;
     }
-    return SavePng(texture.pixels, texture.width, texture.height, path, error);
+    return SavePng(texture.pixels, texture.pixelWidth(), texture.pixelHeight(), path, error);
 }
 
 bool TextureFile::SavePng(std::span<const uint8_t> pixels, int width, int height, const std::string& path,

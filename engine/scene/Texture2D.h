@@ -24,6 +24,9 @@ public:
     // cannot, having logged why); unset for textures made in memory, whose pixels are all there is.
     // It may run on a worker thread, so it shares nothing with the texture.
     std::function<std::vector<uint8_t>()> source;
+    // Decodes the pixels at a smaller size (the width and height given, each at most the texture's):
+    // a picture drawn smaller than its source is held at the size it is drawn. Unset: only whole.
+    std::function<std::vector<uint8_t>(int width, int height)> scaledSource;
     // A backend's cached copy (GPU texture), owned by that backend.
     mutable void* backendHandle = nullptr;
 
@@ -52,6 +55,28 @@ public:
     // True once the alpha is kept (or known to be opaque throughout).
     bool KeepsAlpha() const { return !alpha_.empty() || opaque_; }
 
+    // The size of the pixels (and of the alpha) held or about to be decoded: width x height, or less
+    // for a picture drawn smaller (DrawnAt). Sprites and texture coordinates keep counting in width x
+    // height; readers of the pixels count in these.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // Notes a drawing at this many screen pixels per texel of width x height. A texture with a scaled
+    // source is held at the largest such scale since the last ForgetDrawnSizes, rounded up to an
+    // eighth (from a quarter to whole): held at another, it drops its pixels (and alpha) to be decoded
+    // again at this one. True when it dropped them.
+    bool DrawnAt(float pixelsPerTexel) const;
+    // From now on the sizes drawn at are noted afresh (the window changed size), so pictures become
+    // smaller again as well as larger.
+    static void ForgetDrawnSizes();
+    // Pixels dropped by DrawnAt stay until this is called, at the end of a frame: a renderer may have
+    // queued drawings that read them.
+    static void FreeRetired();
+    // The scale a texture with a scaled source is decoded at before it is first drawn (decoded ahead,
+    // say): 1 unless set.
+    static void SetFirstScale(float scale);
+    // The step a drawing at pixelsPerTexel is held at.
+    static float ScaleStep(float pixelsPerTexel);
+
 private:
     // Shared by copies of the texture; the first to decode takes it.
     mutable std::shared_ptr<std::future<std::vector<uint8_t>>> ahead_;
@@ -62,6 +87,10 @@ private:
     // Fills alpha_ (or opaque_) from the pixels, which must be there.
     void KeepAlpha() const;
     mutable bool failed_ = false;  // the source gave no pixels of the size: not asked again
+    mutable float scale_ = 0;      // of the pixels held or to be decoded; 0: not drawn yet
+    mutable float drawnAt_ = 0;    // the largest scale drawn at in this round of sizes
+    mutable unsigned drawnRound_ = 0;
+    float HeldScale() const;
 };
 
 }  // namespace tessel

@@ -71,6 +71,10 @@ TEST_F(TableRepaintTest, TheIdleTableRepaintsItsClockAlone) {
     ASSERT_NE(clock, nullptr);
     const std::string shown = clock->text;
     ASSERT_FALSE(Draw().empty()) << "the first frame draws everything";
+    // The first frame notes the size each picture is drawn at; shadows cast before their picture
+    // follow it in the next.
+    Frames(1);
+    Draw();
     Frames(1);
     if (clock->text == shown) {
         EXPECT_EQ(Draw(), std::vector<FrameDamage::Box>{}) << "a frame that changes nothing";

@@ -206,4 +206,52 @@ TEST_F(TextureFileTest, FileChangedAfterOpeningDecodesToNothingAndIsLogged) {
     Debug::RemoveSink(log);
 }
 
+// A picture drawn smaller than its source is decoded at that size, rounded up to an eighth (a
+// quarter at least), averaged without darkening its transparent edges, and decoded whole again once
+// it is drawn larger.
+TEST_F(TextureFileTest, APictureIsHeldAtTheSizeItIsDrawnAt) {
+    Texture2D t;
+    t.width = 16;
+    t.height = 8;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            // Opaque red on the left, transparent black on the right.
+            t.pixels.insert(t.pixels.end(), x < 8 ? std::initializer_list<uint8_t>{255, 0, 0, 255}
+                                                  : std::initializer_list<uint8_t>{0, 0, 0, 0});
+        }
+    }
+    const std::string path = (folder / "art.png").string();
+    ASSERT_TRUE(TextureFile::SavePng(t, path));
+    auto art = TextureFile::Open(path);
+    ASSERT_NE(art, nullptr);
+    EXPECT_FALSE(art->DrawnAt(0.3f)) << "nothing was held yet";
+    EXPECT_EQ(art->pixelWidth(), 6);  // 16 at 3/8 (0.3 with room to grow, rounded up to an eighth)
+    EXPECT_EQ(art->pixelHeight(), 3);
+    ASSERT_TRUE(art->Decode());
+    ASSERT_EQ(art->pixels.size(), 6u * 3 * 4);
+    const uint8_t* edge = &art->pixels[2 * 4];  // covers 5.33 to 8 of the source: all red
+    EXPECT_EQ((std::vector<uint8_t>(edge, edge + 4)), (std::vector<uint8_t>{255, 0, 0, 255}));
+    const uint8_t* across = &art->pixels[3 * 4];  // 8 to 10.67: transparent; red, not darkened, where seen
+    EXPECT_EQ(across[3], 0);
+    EXPECT_FALSE(art->DrawnAt(0.2f)) << "drawn smaller as well: the larger size is kept";
+    EXPECT_TRUE(art->DrawnAt(1.0f));
+    EXPECT_EQ(art->pixelWidth(), 16);
+    ASSERT_TRUE(art->Decode());
+    EXPECT_EQ(art->pixels, t.pixels);
+    Texture2D::ForgetDrawnSizes();
+    EXPECT_TRUE(art->DrawnAt(0.1f)) << "a new round of sizes shrinks it again";
+    EXPECT_EQ(art->pixelWidth(), 4);  // a quarter at the least
+    Texture2D::FreeRetired();
+}
+
+TEST(TextureScaleTest, DrawingsAreHeldAtAStepOfAnEighth) {
+    const struct {
+        float drawnAt, held;
+    } cases[] = {{1.0f, 1.0f},    {2.0f, 1.0f},       {0.5f, 0.5f},   {0.55f, 0.5f},
+                 {0.56f, 0.625f}, {1.0f / 3, 0.375f}, {0.05f, 0.25f}, {0.0f, 1.0f}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Texture2D::ScaleStep(c.drawnAt), c.held) << c.drawnAt;
+    }
+}
+
 }  // namespace
