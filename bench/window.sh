@@ -183,7 +183,7 @@ if [[ -n $peer ]]; then
     pStart=$(peerStart)
 fi
 
-line() { printf '%-41s%-11s%-40s%s\n' "$1" "$2" "$3" "$4"; }
+line() { printf '%-46s%-11s%-40s%s\n' "$1" "$2" "$3" "$4"; }
 mb() { awk -v v="$1" 'BEGIN {printf "%.1f MB", v / 1024}'; }
 verdict() { awk -v a="$1" -v b="$2" 'BEGIN {print (a <= b ? "meets" : "MISSES")}'; }
 # Memory (KiB) beside the peer's, goal: no more than the peer.
