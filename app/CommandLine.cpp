@@ -278,13 +278,13 @@ const char* Usage() {
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     const std::vector<Option>& table = Options();
-    std::vector<tessel::OptionSpec> specs;
+    std::vector<tessel::OptionForm> forms;
     for (const Option& option : table) {
-        specs.push_back({option.name.substr(2), option.letter, !option.value.empty()});
+        forms.push_back({option.name.substr(2), option.letter, !option.value.empty()});
     }
     std::vector<tessel::FoundOption> found;
     std::vector<std::string> operands;
-    if (!tessel::ParseGnuOptions(specs, args, found, operands, error)) {
+    if (!tessel::ParseGnuOptions(forms, args, found, operands, error)) {
         return std::nullopt;
     }
     if (!operands.empty()) {
@@ -293,7 +293,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     CommandLine cl;
     for (const tessel::FoundOption& option : found) {
-        if (!table[option.spec].apply(option.value, cl, error)) {
+        if (!table[option.form].apply(option.value, cl, error)) {
             return std::nullopt;
         }
     }

@@ -10,13 +10,13 @@ namespace backend {
 namespace {
 
 // The options: the configuration's names, and the switches.
-const std::vector<tessel::OptionSpec>& Specs() {
-    static const std::vector<tessel::OptionSpec> specs = {
+const std::vector<tessel::OptionForm>& Forms() {
+    static const std::vector<tessel::OptionForm> forms = {
         {"config", 0, true},  {"listen", 0, true},          {"port", 0, true}, {"db", 0, true},
         {"base", 0, true},    {"max-per-address", 0, true}, {"id", 0, true},   {"money", 0, true},
         {"help", 'h', false}, {"version", 'V', false},
     };
-    return specs;
+    return forms;
 }
 
 bool ConfigName(const std::string& name) {
@@ -79,7 +79,7 @@ std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::strin
                                                     std::string& error) {
     std::vector<tessel::FoundOption> found;
     std::vector<std::string> operands;
-    if (!tessel::ParseGnuOptions(Specs(), args, found, operands, error)) {
+    if (!tessel::ParseGnuOptions(Forms(), args, found, operands, error)) {
         return std::nullopt;
     }
     ServiceOptions options;
@@ -93,7 +93,7 @@ std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::strin
     }
     // The file first, whatever its place among the options, so that every option wins over it.
     for (const tessel::FoundOption& option : found) {
-        if (Specs()[option.spec].name == "config") {
+        if (Forms()[option.form].name == "config") {
             std::ifstream in(option.value);
             if (!in) {
                 error = "cannot read the configuration file '" + option.value + "'";
@@ -107,7 +107,7 @@ std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::strin
         }
     }
     for (const tessel::FoundOption& option : found) {
-        const std::string& name = Specs()[option.spec].name;
+        const std::string& name = Forms()[option.form].name;
         if (name == "help") {
             options.help = true;
         } else if (name == "version") {

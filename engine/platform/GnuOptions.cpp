@@ -11,20 +11,20 @@ namespace {
 constexpr int kLongOnly = 256;  // getopt_long's codes for options without a letter start here
 
 // What getopt_long refused, in its own words. word is the argument it stopped at.
-std::string Refusal(const std::vector<OptionSpec>& specs, int result, const std::string& word, int letter) {
+std::string Refusal(const std::vector<OptionForm>& forms, int result, const std::string& word, int letter) {
     if (word.rfind("--", 0) != 0) {
         const std::string quoted = std::string("'") + static_cast<char>(letter) + "'";
         return result == ':' ? "option requires an argument -- " + quoted : "invalid option -- " + quoted;
     }
     const std::string name = word.substr(2, word.find('=') - 2);
-    std::vector<const OptionSpec*> matches;
-    for (const OptionSpec& spec : specs) {
-        if (spec.name == name) {
-            matches = {&spec};
+    std::vector<const OptionForm*> matches;
+    for (const OptionForm& form : forms) {
+        if (form.name == name) {
+            matches = {&form};
             break;
         }
-        if (spec.name.rfind(name, 0) == 0) {
-            matches.push_back(&spec);
+        if (form.name.rfind(name, 0) == 0) {
+            matches.push_back(&form);
         }
     }
     if (matches.empty()) {
@@ -32,8 +32,8 @@ std::string Refusal(const std::vector<OptionSpec>& specs, int result, const std:
     }
     if (matches.size() > 1) {
         std::string text = "option '--" + name + "' is ambiguous; possibilities:";
-        for (const OptionSpec* spec : matches) {
-            text += " '--" + spec->name + "'";
+        for (const OptionForm* form : matches) {
+            text += " '--" + form->name + "'";
         }
         return text;
     }
@@ -45,19 +45,19 @@ std::string Refusal(const std::vector<OptionSpec>& specs, int result, const std:
 
 }  // namespace
 
-bool ParseGnuOptions(const std::vector<OptionSpec>& specs, const std::vector<std::string>& args,
+bool ParseGnuOptions(const std::vector<OptionForm>& forms, const std::vector<std::string>& args,
                      std::vector<FoundOption>& found, std::vector<std::string>& operands,
                      std::string& error) {
     std::vector<option> longOptions;
     // A leading ':' tells a missing value from an unknown option.
     std::string letters = ":";
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const int code = specs[i].letter != 0 ? specs[i].letter : kLongOnly + static_cast<int>(i);
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        const int code = forms[i].letter != 0 ? forms[i].letter : kLongOnly + static_cast<int>(i);
         longOptions.push_back(
-            {specs[i].name.c_str(), specs[i].takesValue ? required_argument : no_argument, nullptr, code});
-        if (specs[i].letter != 0) {
-            letters += specs[i].letter;
-            letters += specs[i].takesValue ? ":" : "";
+            {forms[i].name.c_str(), forms[i].takesValue ? required_argument : no_argument, nullptr, code});
+        if (forms[i].letter != 0) {
+            letters += forms[i].letter;
+            letters += forms[i].takesValue ? ":" : "";
         }
     }
     longOptions.push_back({nullptr, 0, nullptr, 0});
@@ -83,11 +83,11 @@ bool ParseGnuOptions(const std::vector<OptionSpec>& specs, const std::vector<std
         if (code == '?' || code == ':') {
             // A long option's word is just behind optind; a letter's may be a word still being read.
             const int at = std::clamp(optind - 1, before, argc - 1);
-            error = Refusal(specs, code, argv[at], optopt);
+            error = Refusal(forms, code, argv[at], optopt);
             return false;
         }
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            if (code == (specs[i].letter != 0 ? specs[i].letter : kLongOnly + static_cast<int>(i))) {
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            if (code == (forms[i].letter != 0 ? forms[i].letter : kLongOnly + static_cast<int>(i))) {
                 found.push_back({i, optarg != nullptr ? optarg : ""});
             }
         }
